@@ -1,0 +1,117 @@
+#include "tools/PictureWriters.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <cstdlib>
+
+namespace zarven::tools {
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, unsigned v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFFU);
+    Put16(out, v >> 16);
+}
+
+// File and info headers of a bottom-up bitmap with the given palette size.
+std::vector<std::uint8_t> BmpHeaders(int width, int height, int bits, int paletteEntries) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bits) + 31U) / 32U * 4U;
+    const std::uint32_t offset = 14U + 40U + 4U * static_cast<std::uint32_t>(paletteEntries);
+    const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(height);
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, offset + imageBytes);
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);  // BITMAPINFOHEADER
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));  // positive: rows stored bottom-up
+    Put16(out, 1);
+    Put16(out, static_cast<unsigned>(bits));
+    Put32(out, 0);  // uncompressed
+    Put32(out, imageBytes);
+    Put32(out, 2835);  // 72 dpi
+    Put32(out, 2835);
+    Put32(out, static_cast<std::uint32_t>(paletteEntries));
+    Put32(out, 0);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeGreyBmp(int width, int height, const std::vector<std::uint8_t>& grey) {
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, 8, 256);
+    for (int i = 0; i < 256; ++i) {
+        const auto g = static_cast<std::uint8_t>(i);
+        out.insert(out.end(), {g, g, g, 0});
+    }
+    const int pad = (4 - width % 4) % 4;
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* row = grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        out.insert(out.end(), row, row + width);
+        out.insert(out.end(), static_cast<std::size_t>(pad), 0);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeRgbBmp(int width, int height, const std::vector<std::uint8_t>& rgb) {
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, 24, 0);
+    const int pad = (4 - (width * 3) % 4) % 4;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const auto* p = rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+            out.insert(out.end(), {p[2], p[1], p[0]});  // stored blue, green, red
+        }
+        out.insert(out.end(), static_cast<std::size_t>(pad), 0);
+    }
+    return out;
+}
+
+namespace {
+// Only reached on a programming error (bad parameters) or when memory runs out: the
+// generator stops with libjpeg's message, and the build reports the failed step.
+extern "C" void JpegWriteError(j_common_ptr cinfo) {
+    char message[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, message);
+    std::fprintf(stderr, "zarven_datagen: JPEG encoder: %s\n", message);
+    std::exit(1);
+}
+}  // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
+                                     int quality) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    err.error_exit = JpegWriteError;
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = channels;
+    cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + rowBytes * cinfo.next_scanline);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return out;
+}
+
+}  // namespace zarven::tools

@@ -1,0 +1,20 @@
+#pragma once
+// Encoders for the generated pictures. Pixels are rows from top to bottom, tightly packed.
+
+#include <cstdint>
+#include <vector>
+
+namespace zarven::tools {
+
+// Windows bitmap, 8 bits per pixel with a 256-level grey palette.
+std::vector<std::uint8_t> EncodeGreyBmp(int width, int height, const std::vector<std::uint8_t>& grey);
+
+// Windows bitmap, 24 bits per pixel; rgb holds red, green, blue per pixel.
+std::vector<std::uint8_t> EncodeRgbBmp(int width, int height, const std::vector<std::uint8_t>& rgb);
+
+// Baseline JPEG through libjpeg, 1 (grey) or 3 (RGB) channels. With the same library the
+// bytes are the same on every run: integer DCT, standard Huffman tables, no time stamp.
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
+                                     int quality);
+
+}  // namespace zarven::tools
