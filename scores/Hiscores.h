@@ -1,0 +1,76 @@
+#pragma once
+// The nine-place high-score table, kept as the exact 252-byte image that "hiscore.lst" holds,
+// and the routines that load it, show it in the nine head-up lines, hide it and enter scores.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+
+namespace zarven::scene {
+class THUDText;
+}
+
+namespace zarven::scores {
+
+constexpr int kHiscoreRanks = 9;
+constexpr std::size_t kHiscoreNameCapacity = 20;
+constexpr const char* kHiscoreFileName = "hiscore.lst";
+
+// One place of the table, laid out byte for byte as in the file. Every member is made of
+// single bytes, so there is no padding and no byte-order question: the score is decoded
+// from its four little-endian bytes explicitly.
+struct THiscoreEntry {
+  std::array<std::uint8_t, 4> ScoreBytes;  // signed 32-bit, little-endian
+  std::uint8_t NameLength;                 // 0 to 20 when written by us; a file may hold more
+  std::array<char, kHiscoreNameCapacity> NameChars;  // Windows-1252; only NameLength belong
+  std::array<std::uint8_t, 3> Filler;                // kept as found, never interpreted
+
+  std::int32_t Score() const;
+  void SetScore(std::int32_t score);
+  // The name as shown: NameLength characters, but never more than the entry's own 20.
+  std::string Name() const;
+};
+static_assert(sizeof(THiscoreEntry) == 28);
+static_assert(std::is_trivially_copyable_v<THiscoreEntry>);
+
+// The table, rank 1 first. Value-initialised it is all zero bytes, as before loading.
+struct THiscoreTable {
+  static constexpr std::size_t kImageSize = 252;
+
+  std::array<THiscoreEntry, kHiscoreRanks> Entries{};
+
+  // Rank 1 to 9.
+  THiscoreEntry& Rank(int rank) { return Entries.at(static_cast<std::size_t>(rank - 1)); }
+  const THiscoreEntry& Rank(int rank) const { return Entries.at(static_cast<std::size_t>(rank - 1)); }
+
+  // The table's bytes, exactly the file's layout: entry r starts at byte 28 * (r - 1).
+  std::span<std::uint8_t, kImageSize> Image();
+  std::span<const std::uint8_t, kImageSize> Image() const;
+};
+static_assert(sizeof(THiscoreTable) == THiscoreTable::kImageSize);
+
+// hiscore1 to hiscore9, rank 1 first.
+using HiscoreLines = std::array<scene::THUDText*, kHiscoreRanks>;
+
+// Defaults (450, 400, ... 50, all "EMPTY"), then up to 252 bytes of the file laid over them
+// from the first byte. A missing or unreadable file leaves the defaults; nothing is reported.
+void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName = kHiscoreFileName);
+
+// The nine lines: the score column of PadScore followed directly by the name.
+void ShowHiscores(const THiscoreTable& Hiscores, const HiscoreLines& lines);
+
+// Blanks the nine lines.
+void HideHiscores(const HiscoreLines& lines);
+
+// Right-aligns a score's text in 10 characters, then pads it with spaces to 15.
+std::string PadScore(std::string text);
+
+// Enters a finished game's score below every entry with a score at least as high, with the
+// name upper-cased (a to z only) and cut to 20 characters, then shows the nine lines in
+// every case. Returns whether the table changed.
+bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
+                   const std::string& PlayerName);
+
+}  // namespace zarven::scores
