@@ -1,0 +1,44 @@
+#pragma once
+// The few controls of the name dialog whose look FLTK does not offer as it stands: a panel
+// with a lowered outer and a raised inner bevel, a label with a highlight shadow, and an OK
+// button with a check-mark glyph that acts as the dialog's default button.
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+
+namespace zarven::scores {
+
+// Button face, shadow and highlight colours of a classic dialog.
+Fl_Color BtnFaceColor();
+Fl_Color BtnShadowColor();
+Fl_Color BtnHighlightColor();
+
+class TBevelPanel : public Fl_Group {
+ public:
+  TBevelPanel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+
+ protected:
+  void draw() override;
+};
+
+// Text at the top left of its box, with a 1-pixel highlight shadow toward the top left.
+class TShadowLabel : public Fl_Box {
+ public:
+  TShadowLabel(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h, text) {}
+
+ protected:
+  void draw() override;
+};
+
+// "OK" beside a check mark. Enter presses it wherever the focus is; Space while it has the
+// focus (the plain button's own behaviour).
+class TBitBtn : public Fl_Button {
+ public:
+  TBitBtn(int x, int y, int w, int h, const char* text) : Fl_Button(x, y, w, h, text) {}
+  int handle(int event) override;
+
+ protected:
+  void draw() override;
+};
+
+}  // namespace zarven::scores
