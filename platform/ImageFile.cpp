@@ -98,13 +98,37 @@ Image CopySurface(SDL_Surface* s, int channels) {
 
 Image FromSurface(SDL_Surface* s, const std::string& name) {
     const SDL_PixelFormat* f = s->format;
-    if (f->palette != nullptr && f->BitsPerPixel == 8) {
+    const bool packedIndex = f->format == SDL_PIXELFORMAT_INDEX1MSB || f->format == SDL_PIXELFORMAT_INDEX4MSB ||
+                             f->format == SDL_PIXELFORMAT_INDEX8;
+    if (packedIndex && f->palette != nullptr) {
+        // Indices packed from the most significant bit, 1, 4 or 8 bits each.
+        const int bits = f->BitsPerPixel;
+        const auto* src = static_cast<const std::uint8_t*>(s->pixels);
+        auto indexAt = [&](int x, int y) {
+            const std::uint8_t* row = src + static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(y);
+            const int bit = x * bits;
+            return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+        };
+        // Only the entries the pixels use count: SDL may keep a larger palette than the file's.
         const SDL_Palette* pal = f->palette;
-        const bool grey = std::all_of(pal->colors, pal->colors + pal->ncolors,
-                                      [](const SDL_Color& c) { return c.r == c.g && c.g == c.b; });
+        bool used[256] = {};
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) used[indexAt(x, y)] = true;
+        bool grey = true;
+        for (int i = 0; i < 256; ++i)
+            if (used[i] && i < pal->ncolors) grey = grey && pal->colors[i].r == pal->colors[i].g && pal->colors[i].g == pal->colors[i].b;
         if (grey) {
-            Image img = CopySurface(s, 1);
-            for (std::uint8_t& p : img.pixels) p = p < pal->ncolors ? pal->colors[p].r : 0;
+            Image img;
+            img.width = s->w;
+            img.height = s->h;
+            img.channels = 1;
+            img.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x) {
+                    const int index = indexAt(x, y);
+                    img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x)] =
+                        index < pal->ncolors ? pal->colors[index].r : 0;
+                }
             return img;
         }
     }

@@ -34,8 +34,8 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;  // 8192 
 Image LoadImageFile(const std::string& path);
 
 // Windows bitmap: 1-, 4-, 8-bit paletted, 16-, 24- and 32-bit. A paletted picture whose
-// palette is all grey comes back with 1 channel (its grey levels); a 32-bit picture with
-// 4 channels (RGBA); every other one with 3 (RGB).
+// pixels use only grey palette entries comes back with 1 channel (its grey levels); a
+// 32-bit picture with 4 channels (RGBA); every other one with 3 (RGB).
 Image DecodeBmp(std::span<const std::uint8_t> data, const std::string& name);
 
 // JPEG: a grey image comes back with 1 channel, a colour image with 3 (RGB). Warnings of

@@ -146,6 +146,18 @@ std::vector<std::uint8_t> MakeFontPixels(const std::string& fontPath) {
                 rgb[i + 2] = static_cast<std::uint8_t>(std::clamp(c.b, 2.0, 255.0));  // never the key black
             }
         }
+        // A lone transparent pixel walled in by the glyph (the tiny counters of "%" and "4")
+        // would show as a pinhole: it takes the outline colour.
+        auto at = [&](int x, int y) { return (static_cast<std::size_t>(cellY + y) * kFontWidth + static_cast<std::size_t>(cellX + x)) * 3; };
+        auto clear = [&](int x, int y) { const std::size_t i = at(x, y); return rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0; };
+        for (int y = 1; y + 1 < kUsable; ++y)
+            for (int x = 1; x + 1 < kUsable; ++x)
+                if (clear(x, y) && !clear(x - 1, y) && !clear(x + 1, y) && !clear(x, y - 1) && !clear(x, y + 1)) {
+                    const std::size_t i = at(x, y);
+                    rgb[i] = static_cast<std::uint8_t>(kOutline.r);
+                    rgb[i + 1] = static_cast<std::uint8_t>(kOutline.g);
+                    rgb[i + 2] = static_cast<std::uint8_t>(kOutline.b);
+                }
     }
     return rgb;
 }
