@@ -1,0 +1,38 @@
+// Zarven 3D: program entry.
+#include <cstdio>
+#include <exception>
+
+#include "app/MainUnit.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/ErrorBox.h"
+
+using namespace zarven;
+
+int main() {
+  try {
+    platform::Application application("Zarven 3D");
+    application.CreateMainWindow();
+    platform::SystemTicks ticks;
+    platform::SdlDesktop desktop;
+    platform::ErrorBox errorBox(application.Title());
+    {
+      app::TForm1 form(app::FormServices{
+          ticks, application.Keys(), desktop, errorBox, [&application] { application.CloseMainWindow(); },
+          [&application] { application.ProcessMessages(); }});
+      application.SetEvents(&form, &form.Timer1);
+      form.FormCreate();
+      application.MakeMainWindow();
+      application.Run();
+      application.SetEvents(nullptr, nullptr);
+    }  // destroying the window runs FormDestroy
+    return 0;
+  } catch (const platform::PlatformError& e) {
+    std::fprintf(stderr, "Zarven 3D: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Zarven 3D: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/FramePacer.h"
+#include "platform/Keyboard.h"
+#include "platform/Timer.h"
+
+namespace zarven::platform {
+
+// A start-up failure of the platform itself (no display, no OpenGL 3.3).
+class PlatformError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the main window serves; the event loop calls these one at a time on the main thread.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void MouseDown(int button, int x, int y) = 0;
+  virtual void MouseMove(int x, int y) = 0;
+  virtual void TimerTick() = 0;
+  // One tick of the frame clock; `seconds` is the high-resolution counter's reading.
+  virtual void FrameTick(double seconds) = 0;
+  // Draw the view into the current GL context (width and height in pixels).
+  virtual void Paint(int width, int height) = 0;
+};
+
+// The application object: title, main window with its OpenGL 3.3 core context, and the
+// one event loop that dispatches window events, the timer and the frame clock.
+class Application {
+ public:
+  explicit Application(std::string title);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  const std::string& Title() const { return title_; }
+
+  // Borderless, covering the desktop, always on top, hidden until shown.
+  void CreateMainWindow();
+  // The window's handlers and its one-second timer.
+  void SetEvents(WindowEvents* events, Timer* timer) {
+    events_ = events;
+    timer_ = timer;
+  }
+  EscapeKey& Keys() { return keys_; }
+  int ViewWidth() const { return width_; }
+  int ViewHeight() const { return height_; }
+
+  // Only once the creation handler has finished does the window become the application's
+  // main window; closing it before that only hides it.
+  void MakeMainWindow() { isMain_ = true; }
+  void CloseMainWindow();
+  void ShowMainWindow();
+
+  // One pass of the loop: pending events, a due timer tick, one frame (drawn when shown).
+  void ProcessMessages();
+  // Shows the main window and loops until the application is told to terminate.
+  void Run();
+  bool Terminated() const { return terminated_; }
+
+ private:
+  void Dispatch(const SDL_Event& e);
+  void Frame();
+
+  std::string title_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  WindowEvents* events_ = nullptr;
+  Timer* timer_ = nullptr;
+  EscapeKey keys_;
+  FramePacer pacer_{60.0};
+  int width_ = 0, height_ = 0;
+  bool shown_ = false;
+  bool isMain_ = false;
+  bool terminated_ = false;
+};
+
+}  // namespace zarven::platform

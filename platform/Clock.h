@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Services.h"
+
+namespace zarven::platform {
+
+// GetTickCount from the monotonic clock, truncated to 32 bits as the game clock expects.
+class SystemTicks final : public TickSource {
+ public:
+  std::uint32_t GetTickCount() override;
+};
+
+// Seconds from the high-resolution counter, in double precision (the frame clock's source).
+double HighResolutionSeconds();
+
+}  // namespace zarven::platform

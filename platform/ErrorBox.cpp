@@ -1,0 +1,25 @@
+#include "platform/ErrorBox.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/fl_ask.H>
+
+#include <cstdio>
+
+namespace zarven::platform {
+
+void ErrorBox::ShowError(const std::string& message) {
+  // The message also goes to stderr: a box on a display nobody watches must not be the
+  // only trace of a failed start.
+  std::fprintf(stderr, "%s: %s\n", caption_.c_str(), message.c_str());
+  fl_message_title(caption_.c_str());
+  if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red
+    icon->label("X");
+    icon->labelcolor(FL_WHITE);
+    icon->color(FL_RED);
+  }
+  fl_alert("%s", message.c_str());
+  Fl::flush();  // otherwise the closed alert's window lingers on screen
+}
+
+}  // namespace zarven::platform

@@ -1,0 +1,144 @@
+#include "scene/Renderer.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
+
+#include "scene/Projection.h"
+#include "scene/SceneVisitor.h"
+
+namespace zarven::scene {
+namespace {
+
+const TGLLightSource* FindShiningLight(const TGLBaseSceneObject& node) {
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    const TGLBaseSceneObject* child = node.ChildAt(i);
+    if (const auto* light = dynamic_cast<const TGLLightSource*>(child); light != nullptr && light->Shining)
+      return light;
+    if (const TGLLightSource* found = FindShiningLight(*child)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) {
+  positions.clear();
+  indices.clear();
+  for (int j = 0; j <= stacks; ++j) {
+    const double lat = std::numbers::pi * (static_cast<double>(j) / stacks - 0.5);
+    for (int i = 0; i <= slices; ++i) {
+      const double lon = 2.0 * std::numbers::pi * i / slices;
+      positions.emplace_back(static_cast<float>(std::cos(lat) * std::sin(lon)), static_cast<float>(std::sin(lat)),
+                             static_cast<float>(std::cos(lat) * std::cos(lon)));
+    }
+  }
+  const unsigned row = static_cast<unsigned>(slices + 1);
+  for (unsigned j = 0; j < static_cast<unsigned>(stacks); ++j) {
+    for (unsigned i = 0; i < static_cast<unsigned>(slices); ++i) {
+      const unsigned a = j * row + i, b = a + 1, c = a + row, d = c + 1;
+      indices.insert(indices.end(), {a, b, d, a, d, c});  // counter-clockwise seen from outside
+    }
+  }
+}
+
+FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height) {
+  FrameView f;
+  f.width = width;
+  f.height = height;
+  f.fogOn = viewer.FogEnable;
+  f.fog = viewer.FogEnvironment;
+  f.lightingOn = viewer.Lighting;
+  f.faceCulling = viewer.FaceCulling;
+  f.light = FindShiningLight(scene.Objects);
+  const TGLCamera* camera = viewer.Camera;
+  if (camera == nullptr) return f;
+  const Frustum fr = PerspectiveFor(width, height, camera->FocalLength, camera->DepthOfView);
+  f.nearPlane = fr.nearPlane;
+  f.farPlane = fr.farPlane;
+  f.left = fr.left;
+  f.rightEdge = fr.right;
+  f.bottom = fr.bottom;
+  f.top = fr.top;
+  f.projection = fr.Matrix();
+  f.eye = camera->AbsolutePosition();
+  const glm::mat4 parent = camera->Parent() != nullptr ? camera->Parent()->AbsoluteMatrix() : glm::mat4(1.0f);
+  const glm::vec3 upHint = glm::vec3(parent * glm::vec4(glm::vec3(camera->Up), 0.0f));
+  const glm::vec3 target = camera->TargetObject != nullptr
+                               ? camera->TargetObject->AbsolutePosition()
+                               : f.eye + glm::vec3(parent * glm::vec4(glm::vec3(camera->Direction), 0.0f));
+  f.view = glm::lookAt(f.eye, target, upHint);
+  f.right = glm::vec3(f.view[0][0], f.view[1][0], f.view[2][0]);
+  f.up = glm::vec3(f.view[0][1], f.view[1][1], f.view[2][1]);
+  f.forward = -glm::vec3(f.view[0][2], f.view[1][2], f.view[2][2]);
+  return f;
+}
+
+// Walks the scene graph in order and draws each visible object before its children.
+class DrawVisitor final : public SceneVisitor {
+ public:
+  DrawVisitor(Renderer& r, const FrameView& f, RenderStats& s) : r_(r), f_(f), s_(s) {}
+
+  void Walk(TGLBaseSceneObject& node) {
+    for (int i = 0; i < node.ChildCount(); ++i) {
+      TGLBaseSceneObject& child = *node.ChildAt(i);
+      if (!child.Visible) continue;  // nor its effects, nor its children
+      child.Accept(*this);
+      Walk(child);
+    }
+  }
+
+  void Visit(TSkyDome& dome) override { r_.sky_.Draw(dome, f_, s_); }
+
+  void Visit(TSphere& sphere) override {
+    if (r_.sphereSlices_ != sphere.Slices || r_.sphereStacks_ != sphere.Stacks) {
+      std::vector<glm::vec3> positions;
+      std::vector<unsigned> indices;
+      BuildUnitSphere(sphere.Slices, sphere.Stacks, positions, indices);
+      r_.unitSphere_ = UploadLitMesh(positions, positions, indices);
+      r_.sphereSlices_ = sphere.Slices;
+      r_.sphereStacks_ = sphere.Stacks;
+    }
+    const glm::mat4 toWorld = sphere.AbsoluteMatrix();
+    Set3DState();
+    r_.lit_.Begin(f_);
+    r_.lit_.Draw(r_.unitSphere_, toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(sphere.Radius)), sphere.Material, f_,
+                 s_);
+    if (sphere.ThorFX != nullptr) r_.bolt_.Draw(*sphere.ThorFX, toWorld, f_, s_);
+  }
+
+ private:
+  void Set3DState() const {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    if (f_.faceCulling) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+  }
+
+  Renderer& r_;
+  const FrameView& f_;
+  RenderStats& s_;
+};
+
+Renderer::Renderer() : sky_(colored_), bolt_(colored_) {}
+
+RenderStats Renderer::Render(TGLScene& scene, const TGLSceneViewer& viewer, int width, int height) {
+  RenderStats stats;
+  const FrameView frame = MakeFrameView(scene, viewer, width, height);
+  glViewport(0, 0, width, height);
+  const glm::vec4 bg = viewer.BackgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawVisitor visitor(*this, frame, stats);
+  visitor.Walk(scene.Objects);
+  return stats;
+}
+
+}  // namespace zarven::scene

@@ -1,0 +1,38 @@
+#pragma once
+// Draws the scene into the current OpenGL 3.3 core context: clears to the background colour,
+// then draws every visible object in scene-graph order, each before its own children.
+// The renderer reads the scene; it never changes it.
+#include <memory>
+
+#include "scene/BoltDrawer.h"
+#include "scene/FrameView.h"
+#include "scene/LitDrawer.h"
+#include "scene/SceneDescription.h"
+#include "scene/SkyDomeDrawer.h"
+
+namespace zarven::scene {
+
+// The camera's view of the scene for a view of width x height pixels.
+FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
+
+class Renderer {
+ public:
+  Renderer();  // needs the context current
+  RenderStats Render(TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
+
+  const LitDrawer& Lit() const { return lit_; }
+
+ private:
+  friend class DrawVisitor;
+  ColoredProgram colored_;
+  LitDrawer lit_;
+  SkyDomeDrawer sky_;
+  BoltDrawer bolt_;
+  LitMesh unitSphere_;
+  int sphereSlices_ = 0, sphereStacks_ = 0;
+};
+
+// A unit sphere's triangles (positions equal normals) with the given slices and stacks.
+void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices);
+
+}  // namespace zarven::scene

@@ -1,0 +1,37 @@
+#include "scene/SceneObjects.h"
+
+#include "scene/SceneVisitor.h"
+
+namespace zarven::scene {
+
+void TDummyCube::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TSkyDome::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TFreeForm::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TGLProxyObject::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TSphere::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TActor::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TGLCamera::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TGLLightSource::Accept(SceneVisitor& v) { v.Visit(*this); }
+void TTerrainRenderer::Accept(SceneVisitor& v) { v.Visit(*this); }
+void THUDText::Accept(SceneVisitor& v) { v.Visit(*this); }
+
+void TGLCamera::OrbitTarget(float pitchDelta, float turnAngle) {
+  if (TargetObject == nullptr) return;
+  // Work in the parent's axes, where Position and Up are given: when the target is the parent
+  // itself (the player rig) its place there is exactly the origin, so the offset keeps its
+  // length however far from the world origin the rig has flown.
+  glm::vec3 target(0.0f);
+  if (TargetObject != Parent()) {
+    const glm::mat4 parentToWorld = Parent() != nullptr ? Parent()->AbsoluteMatrix() : glm::mat4(1.0f);
+    target = glm::vec3(glm::inverse(parentToWorld) * glm::vec4(TargetObject->AbsolutePosition(), 1.0f));
+  }
+  const glm::vec3 up = glm::normalize(glm::vec3(Up));
+  glm::vec3 offset = RotateAbout(glm::vec3(Position) - target, up, turnAngle);
+  if (pitchDelta != 0.0f) {
+    const glm::vec3 across = glm::cross(up, offset);
+    if (glm::length(across) > 0.0f) offset = RotateAbout(offset, glm::normalize(across), pitchDelta);
+  }
+  Position = glm::vec4(target + offset, 1.0f);
+}
+
+}  // namespace zarven::scene

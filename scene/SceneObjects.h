@@ -1,0 +1,132 @@
+#pragma once
+// The kinds of scene object the game's scene is made of.
+#include <vector>
+
+#include "scene/Material.h"
+#include "scene/SceneObject.h"
+
+namespace zarven::scene {
+
+class TGLBitmapHDS;
+class TBitmapFont;
+class TGLThorFXManager;
+
+// A group node; draws nothing at run time.
+class TDummyCube : public TGLCustomSceneObject {
+ public:
+  float CubeSize = 1.0f;
+  glm::vec4 EdgeColor{1, 1, 1, 1};
+  bool VisibleAtRunTime = false;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+struct TSkyDomeBand {
+  float StartAngle = 0, StopAngle = 0;  // elevations in degrees
+  glm::vec4 StartColor{1, 1, 1, 1}, StopColor{1, 1, 1, 1};
+  int Slices = 12;
+  int Stacks = 1;
+};
+
+// The sky, drawn first and centred on the eye.
+class TSkyDome : public TGLCustomSceneObject {
+ public:
+  std::vector<TSkyDomeBand> Bands;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+// A mesh object; its mesh is read from a file at start-up.
+class TFreeForm : public TGLCustomSceneObject {
+ public:
+  TGLMaterial Material;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+// Draws its master's mesh (and effects) under its own placement.
+class TGLProxyObject : public TGLBaseSceneObject {
+ public:
+  TGLBaseSceneObject* MasterObject = nullptr;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+class TSphere : public TGLCustomSceneObject {
+ public:
+  float Radius = 0.5f;
+  int Slices = 16, Stacks = 16;
+  TGLMaterial Material;
+  // The lightning effect it carries, bound to a manager (none when null).
+  TGLThorFXManager* ThorFX = nullptr;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+enum class TActorAnimationMode { aamNone, aamLoop };
+
+// An animated-mesh node. The game never gives it a model, so it draws nothing.
+class TActor : public TGLCustomSceneObject {
+ public:
+  TGLMaterial Material;
+  int StartFrame = 0, EndFrame = 0, CurrentFrame = 0;
+  TActorAnimationMode AnimationMode = TActorAnimationMode::aamLoop;
+  int Interval = 100;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+enum class TGLCameraStyle { csPerspective, csOrthogonal };
+
+class TGLCamera : public TGLBaseSceneObject {
+ public:
+  float DepthOfView = 100.0f;
+  float FocalLength = 50.0f;
+  TGLBaseSceneObject* TargetObject = nullptr;
+  TGLCameraStyle CameraStyle = TGLCameraStyle::csPerspective;
+
+  // Swings the camera around its target: the offset from the target is turned right-handed by
+  // `turnAngle` degrees about the camera's Up, then pitched by `pitchDelta` degrees about the
+  // horizontal axis across the view. Nothing happens without a target.
+  void OrbitTarget(float pitchDelta, float turnAngle);
+  void Accept(SceneVisitor& visitor) override;
+};
+
+enum class TLightStyle { lsSpot, lsOmni, lsParallel };
+
+class TGLLightSource : public TGLBaseSceneObject {
+ public:
+  TLightStyle LightStyle = TLightStyle::lsOmni;
+  glm::vec4 Ambient{0, 0, 0, 1};
+  glm::vec4 Diffuse{1, 1, 1, 1};
+  glm::vec4 Specular{1, 1, 1, 1};
+  float ConstAttenuation = 1, LinearAttenuation = 0, QuadraticAttenuation = 0;
+  float SpotCutOff = 180;
+  glm::vec4 SpotDirection{0, 0, -1, 0};
+  bool Shining = true;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+// The height-map landscape.
+class TTerrainRenderer : public TGLCustomSceneObject {
+ public:
+  TGLBitmapHDS* HeightDataSource = nullptr;
+  TGLMaterial Material;
+  int TileSize = 16;
+  float TilesPerTexture = 1.0f;
+  float QualityDistance = 0.0f;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TGLTextLayout { tlTop, tlCenter, tlBottom };
+
+// Text drawn flat over the view; Position is in view pixels from the top-left corner.
+class THUDText : public TGLCustomSceneObject {
+ public:
+  std::string Text;
+  TBitmapFont* BitmapFont = nullptr;
+  TAlignment Alignment = TAlignment::taLeftJustify;
+  TGLTextLayout Layout = TGLTextLayout::tlTop;
+  float Rotation = 0.0f;
+  void Accept(SceneVisitor& visitor) override;
+};
+
+// The root of the scene graph.
+class TGLSceneRoot : public TGLBaseSceneObject {};
+
+}  // namespace zarven::scene
