@@ -1,0 +1,94 @@
+"""The main window: what it shows right after start-up, and the ways it closes."""
+
+import os
+import subprocess
+import unittest
+
+import harness
+
+SILVER = (192, 192, 192)
+
+
+def near(pixel, colour, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+class MainWindow(unittest.TestCase):
+    def setUp(self):
+        self.display = harness.VirtualDisplay()
+        self.addCleanup(self.display.close)
+
+    def start(self, **kw):
+        game = harness.Game(self.display, **kw)
+        self.addCleanup(game.close)
+        return game
+
+    def test_sky_fog_and_background_then_close_by_window_manager(self):
+        # Without a height map the terrain draws nothing, so the silver background shows
+        # below the sky; start-up reports the missing file in one error box and goes on.
+        game = self.start(omit=["terrain.bmp"])
+        box = game.error_box()
+        screen = self.display.screenshot("error-box.png")
+        game.press_key_in(box, "Return")
+        window = game.main_window()
+        self.assertEqual(game.window_size(window), (1024, 768))
+        harness.wait_for(lambda: not game.windows("^Namen eingeben$") or game.press_key_in(
+            game.windows("^Namen eingeben$")[0], "Return"), what="no name dialog")
+
+        def sky_drawn():
+            s = self.display.screenshot()
+            return s if near(s.pixel(512, 700), SILVER) and s.pixel(512, 5)[2] > 200 else None
+        screen = harness.wait_for(sky_drawn, what="the sky")
+        self.display.screenshot("sky-without-terrain.png")
+        top = screen.pixel(512, 5)
+        self.assertGreater(top[2] - top[0], 80, f"blue above the horizon, got {top}")
+        self.assertTrue(all(c >= 245 for c in screen.pixel(512, 235)), "white just below the horizon")
+        self.assertTrue(near(screen.pixel(20, 700), SILVER), "silver where no sky or terrain is drawn")
+        self.assertTrue(near(screen.pixel(1000, 400), SILVER))
+
+        harness.close_by_window_manager(self.display, window)
+        self.assertEqual(game.wait_exit(), 0)
+
+    def test_sigterm_ends_the_program_through_form_destroy(self):
+        # gdb reports when the destruction handler runs, in the real program.
+        gdb = subprocess.Popen(
+            ["gdb", "-q", "-batch", "-ex", "set pagination off", "-ex", "handle SIGTERM nostop noprint pass",
+             "-ex", 'dprintf zarven::app::TForm1::FormDestroy,"FormDestroy ran\\n"', "-ex", "run",
+             "-ex", "printf \"exit %d\\n\", $_exitcode", harness.EXE],
+            cwd=harness.DATA_DIR, env=dict(self.display.env(), SDL_AUDIODRIVER="dummy"), stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: gdb.poll() is None and gdb.kill())
+        game = harness.Game.__new__(harness.Game)
+        game.display, game.proc = self.display, gdb
+
+        def main_window():
+            for name in ("^Namen eingeben$",):
+                for w in game.windows(name):
+                    game.press_key_in(w, "Return")
+            for w in game.windows("^Zarven 3D$"):
+                if game.window_size(w) == (1024, 768):
+                    return w
+            return None
+        harness.wait_for(main_window, timeout=120, what="the main window under gdb")
+        pid = harness.wait_for(lambda: self.display.run("pgrep", "-n", "-x", "zarven3d", check=False).stdout.strip(),
+                               what="the program's pid")
+        os.kill(int(pid), 15)
+        out, _ = gdb.communicate(timeout=120)
+        self.assertIn("FormDestroy ran", out)
+        self.assertIn("exit 0", out)
+
+
+class WithoutDisplay(unittest.TestCase):
+    def test_says_so_in_one_line_and_fails(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
+                                cwd=harness.DATA_DIR)
+        self.assertNotEqual(result.returncode, 0)
+        lines = [l for l in result.stderr.splitlines() if l.strip()]
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertIn("display", lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
