@@ -160,9 +160,25 @@ extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level < 0) JpegErrorExit(cinfo);
 }
 
+// A progressive file may hold any number of scans, each one a pass over the whole picture:
+// a small file could keep the decoder busy for minutes. Real files have a dozen or so.
+constexpr int kMaxJpegScans = 500;
+
+extern "C" void JpegProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->input_scan_number > kMaxJpegScans) {
+            auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+            std::snprintf(err->message, sizeof err->message, "JPEG file has more than %d scans", kMaxJpegScans);
+            std::longjmp(err->jump, 1);
+        }
+    }
+}
+
 struct JpegDecoder {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
+    jpeg_progress_mgr progress{};
     JpegDecoder() = default;
     ~JpegDecoder() { jpeg_destroy_decompress(&cinfo); }  // safe after any error, and if never created
     JpegDecoder(const JpegDecoder&) = delete;
@@ -175,6 +191,8 @@ bool JpegCreate(JpegDecoder* d) {
     d->err.mgr.emit_message = JpegEmitMessage;
     if (setjmp(d->err.jump) != 0) return false;
     jpeg_create_decompress(&d->cinfo);
+    d->progress.progress_monitor = JpegProgress;
+    d->cinfo.progress = &d->progress;
     return true;
 }
 

@@ -26,7 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 void Put(Bytes& b, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < n; ++i) b.push_back(i < 4 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
 }
 
 using Rgb = std::array<std::uint8_t, 3>;
