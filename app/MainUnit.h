@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/MediaControl.h"
 #include "platform/Services.h"
 #include "scene/FrameView.h"
 #include "scene/SceneDescription.h"
+#include "scores/Hiscores.h"
 
 namespace zarven::scene {
 class Renderer;
@@ -23,6 +25,7 @@ struct FormServices {
   platform::KeySource& keys;
   platform::DesktopSource& desktop;
   platform::ErrorSink& errors;
+  platform::MediaControl& media;
   // Closes the main window (ends the program once start-up has finished).
   std::function<void()> closeMainWindow;
   // One pass of the event loop, for modal dialogs that keep the game ticking.
@@ -46,6 +49,9 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
   char MusicModePrev[257] = {};
   char MusicModeNow[256] = {};
 
+  // The high-score table, for the whole run.
+  scores::THiscoreTable Hiscores;
+
   // ---- handlers
   void FormCreate();
   void FormDestroy();
@@ -65,6 +71,8 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
   const scene::RenderStats& LastFrameStats() const { return stats_; }
 
  private:
+  void EndOfGame();
+
   FormServices services_;
   std::unique_ptr<scene::Renderer> renderer_;  // made on the first paint, when GL is current
   scene::RenderStats stats_;

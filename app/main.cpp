@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorBox.h"
+#include "platform/MediaCommandInterpreter.h"
 
 using namespace zarven;
 
@@ -17,9 +18,10 @@ int main() {
     platform::SystemTicks ticks;
     platform::SdlDesktop desktop;
     platform::ErrorBox errorBox(application.Title());
+    platform::MediaCommandInterpreter media;  // closed after the window, before the platform
     {
       app::TForm1 form(app::FormServices{
-          ticks, application.Keys(), desktop, errorBox, [&application] { application.CloseMainWindow(); },
+          ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
           [&application] { application.ProcessMessages(); }});
       application.SetEvents(&form, &form.Timer1);
       form.FormCreate();

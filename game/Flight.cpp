@@ -1,0 +1,37 @@
+#include "game/Flight.h"
+
+namespace zarven::game {
+namespace {
+
+constexpr float kSpeedFactor = 2.0f;  // the rig moves by this times the camera's horizontal offset per second
+constexpr float kTurnFactor = 30.0f;  // degrees per unit of frame factor: 60 degrees a second
+constexpr float kClearance = 10.0f;
+constexpr int kZoneDivisor = 10;
+
+}  // namespace
+
+std::int32_t SteeringZone(int x, int viewWidth) {
+  if (x < viewWidth / kZoneDivisor) return kTurnLeft;
+  if (x > (9 * viewWidth) / kZoneDivisor) return kTurnRight;
+  return kStraight;
+}
+
+void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, std::int32_t turnMode, double deltaTime) {
+  const float f = static_cast<float>(kSpeedFactor * deltaTime);
+  const float cx = camera.Position.x, cz = camera.Position.z;
+  rig.MoveBy(-cx * f, 0.0f, -cz * f);
+  if (turnMode == kTurnLeft) camera.OrbitTarget(0.0f, kTurnFactor * f);
+  if (turnMode == kTurnRight) camera.OrbitTarget(0.0f, -kTurnFactor * f);
+}
+
+void FollowTerrain(scene::TDummyCube& rig, scene::TGLCamera& camera, scene::TSphere& emitter,
+                   const scene::TTerrainRenderer& terrain) {
+  emitter.Position.x = camera.Position.x;
+  emitter.Position.y = camera.Position.y;
+  emitter.Position.z = camera.Position.z;
+  rig.Position.y = terrain.HeightUnder(glm::vec3(rig.Position)) + kClearance;
+  const glm::vec3 cameraWorld = glm::vec3(rig.Position) + glm::vec3(camera.Position);
+  camera.Position.y = terrain.HeightUnder(cameraWorld) + kClearance - rig.Position.y;
+}
+
+}  // namespace zarven::game

@@ -1,0 +1,22 @@
+#pragma once
+// The player's flight: the rig is pushed forward in the direction the camera looks, the camera
+// swings around the rig to steer, and rig and camera are held above the terrain.
+#include <cstdint>
+
+#include "scene/SceneObjects.h"
+
+namespace zarven::game {
+
+constexpr std::int32_t kStraight = 0, kTurnLeft = 1, kTurnRight = 2;
+
+// The steering zone under the pointer: the left and right tenths of the view turn.
+std::int32_t SteeringZone(int x, int viewWidth);
+
+// Forward motion and steering for one frame (the camera's offset is taken before the turn).
+void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, std::int32_t turnMode, double deltaTime);
+
+// The emitter to the camera, then rig and camera 10 units above the terrain below each.
+void FollowTerrain(scene::TDummyCube& rig, scene::TGLCamera& camera, scene::TSphere& emitter,
+                   const scene::TTerrainRenderer& terrain);
+
+}  // namespace zarven::game

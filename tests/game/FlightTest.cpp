@@ -1,0 +1,82 @@
+// The player's flight: steering zones, speed, turn rate and terrain following.
+#include <cmath>
+
+#include "tests/game/FormFixture.h"
+#include "game/Flight.h"
+
+namespace zarven::testing {
+namespace {
+
+TEST(SteeringZones, TenthsOfTheViewWidth) {
+  struct Case {
+    int x, width, zone;
+  } cases[] = {{0, 1024, 1},   {101, 1024, 1}, {102, 1024, 0}, {921, 1024, 0},
+               {922, 1024, 2}, {1023, 1024, 2}, {80, 800, 0},   {720, 800, 0}, {79, 800, 1}, {721, 800, 2}};
+  for (const Case& c : cases) EXPECT_EQ(game::SteeringZone(c.x, c.width), c.zone) << c.x << " of " << c.width;
+}
+
+using Flight = FormTest;
+
+float HorizontalDistance(const glm::vec4& a, const glm::vec4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST_F(Flight, FiftyUnitsASecondAtAnyFrameRate) {
+  for (int fps : {30, 60, 144}) {
+    SCOPED_TRACE(fps);
+    form.Running = false;
+    form.GLSceneViewer1MouseDown(1, 10, 10);
+    const glm::vec4 start = form.DummyCube1->Position;
+    for (int i = 0; i < fps; ++i) Frame(1.0 / fps);
+    EXPECT_NEAR(HorizontalDistance(form.DummyCube1->Position, start), 50.0f, 0.01f);
+  }
+}
+
+TEST_F(Flight, PointerAtTheLeftEdgeTurnsSixtyDegreesASecondToTheLeft) {
+  form.GLSceneViewer1MouseMove(5, 300);  // while idle: the zone is kept for the game
+  EXPECT_EQ(form.TurnMode, 1);
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  for (int i = 0; i < 60; ++i) Frame(1.0 / 60);
+  // The view starts along -z; after 60 degrees to the left the camera sits towards +x.
+  const glm::vec3 offset(form.GLCamera1->Position);
+  EXPECT_NEAR(std::atan2(offset.x, offset.z) * 180.0 / 3.14159265358979, 60.0, 0.05);
+  EXPECT_NEAR(std::hypot(offset.x, offset.z), 25.0f, 1e-3f);
+  // The rig flies away from the camera, towards -x.
+  EXPECT_LT(form.DummyCube1->Position.x, -1.0f);
+}
+
+TEST_F(Flight, NothingMovesWhileIdle) {
+  const glm::vec4 rig = form.DummyCube1->Position, camera = form.GLCamera1->Position;
+  form.GLSceneViewer1MouseMove(1000, 300);
+  for (int i = 0; i < 10; ++i) Frame(0.02);
+  EXPECT_EQ(form.DummyCube1->Position, rig);
+  EXPECT_EQ(form.GLCamera1->Position, camera);
+}
+
+TEST_F(Flight, TheEmitterTakesTheCamerasPlaceOfThisFrameAndHeightOfThePrevious) {
+  form.GLSceneViewer1MouseMove(5, 300);
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  const float heightBefore = form.GLCamera1->Position.y;
+  Frame(0.1);
+  EXPECT_FLOAT_EQ(form.Sphere1->Position.y, heightBefore);
+  Frame(0.1);
+  EXPECT_FLOAT_EQ(form.Sphere1->Position.x, form.GLCamera1->Position.x);
+  EXPECT_FLOAT_EQ(form.Sphere1->Position.z, form.GLCamera1->Position.z);
+}
+
+TEST_F(Flight, TheFrameInWhichEscapeEndsTheGameStillFollowsTheTerrain) {
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  keys.escapeHeld = true;
+  const glm::vec4 start = form.DummyCube1->Position;
+  Frame(0.5);
+  EXPECT_FALSE(form.Running);
+  EXPECT_NEAR(HorizontalDistance(form.DummyCube1->Position, start), 25.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(form.Sphere1->Position.z, form.GLCamera1->Position.z);
+  // Without a height picture the ground is at 0, so rig and camera sit at 10.
+  EXPECT_FLOAT_EQ(form.DummyCube1->Position.y, 10.0f);
+  EXPECT_FLOAT_EQ(form.DummyCube1->Position.y + form.GLCamera1->Position.y, 10.0f);
+  const glm::vec4 after = form.DummyCube1->Position;
+  Frame(0.5);  // from the next frame on nothing moves
+  EXPECT_EQ(form.DummyCube1->Position, after);
+}
+
+}  // namespace
+}  // namespace zarven::testing

@@ -1,0 +1,128 @@
+// The game's state machine: start, clock, score line, the two ways a game ends, Escape.
+#include <cstdint>
+#include <limits>
+
+#include "tests/game/FormFixture.h"
+
+namespace zarven::testing {
+namespace {
+
+using GameState = FormTest;
+
+TEST_F(GameState, StartsIdleWithBannerAndNothingElse) {
+  EXPECT_FALSE(form.Running);
+  EXPECT_FALSE(form.EscLatch);
+  EXPECT_EQ(form.Score, 0);
+  EXPECT_TRUE(form.HUDText2->Visible);
+  EXPECT_EQ(form.HUDText1->Text, "");
+  EXPECT_EQ(form.PickedProxy, nullptr);
+  EXPECT_EQ(form.PlayerName, "");
+}
+
+TEST_F(GameState, AnyButtonStartsAGameAndIdleTicksChangeNothing) {
+  for (int button : {1, 2, 3}) {
+    form.Running = false;
+    ticks.now = 1234;
+    form.Timer1Timer();  // idle tick
+    EXPECT_EQ(form.HUDText1->Text, "");
+    form.GLSceneViewer1MouseDown(button, 500, 300);
+    EXPECT_TRUE(form.Running) << button;
+    EXPECT_FALSE(form.HUDText2->Visible);
+    EXPECT_EQ(form.StartTick, 1234u);
+    EXPECT_TRUE(media.sent.empty()) << "the starting press plays no sound";
+  }
+}
+
+// A game lasts 180 s wherever the tick counter stands, also across its wrap.
+TEST_F(GameState, GameEndsAtTheFirstTickWith180WholeSecondsPassed) {
+  const std::uint32_t starts[] = {1000u, std::numeric_limits<std::uint32_t>::max() - 90000u, 0x80000000u + 12345u};
+  for (std::uint32_t start : starts) {
+    SCOPED_TRACE(start);
+    form.Running = false;
+    ticks.now = start;
+    form.GLSceneViewer1MouseDown(1, 10, 10);
+    form.Score = 70;
+    TickAt(start + 400);
+    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 180");
+    TickAt(start + 1400);
+    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 179");
+    TickAt(start + 179999);
+    EXPECT_TRUE(form.Running);
+    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 1");
+    TickAt(start + 180000);
+    EXPECT_FALSE(form.Running);
+    EXPECT_TRUE(form.HUDText2->Visible);
+    TickAt(start + 181000);  // idle: the last line stays
+    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 0");
+  }
+}
+
+TEST_F(GameState, ALateTickShowsANegativeTime) {
+  ticks.now = 0;
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  TickAt(182500);
+  EXPECT_EQ(form.HUDText1->Text, "SCORE: 0 TIME: -2");
+  EXPECT_FALSE(form.Running);
+}
+
+TEST_F(GameState, EscapeEndsAGameButQuitsOnlyAfterReleaseAndPressAgain) {
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  keys.escapeHeld = true;
+  Frame(0.016);
+  EXPECT_FALSE(form.Running);
+  EXPECT_TRUE(form.EscLatch);
+  EXPECT_TRUE(form.HUDText2->Visible);
+  Frame(0.016);  // still held: nothing
+  Frame(0.016);
+  EXPECT_EQ(closeRequests, 0);
+  keys.escapeHeld = false;
+  Frame(0.016);  // released: the latch clears
+  EXPECT_FALSE(form.EscLatch);
+  EXPECT_EQ(closeRequests, 0);
+  keys.escapeHeld = true;
+  Frame(0.016);
+  EXPECT_EQ(closeRequests, 1);
+}
+
+TEST_F(GameState, TimeoutWhileEscapeIsHeldDoesNotLatchSoTheNextFrameQuits) {
+  ticks.now = 0;
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  keys.escapeHeld = true;
+  TickAt(180000);
+  EXPECT_FALSE(form.Running);
+  EXPECT_FALSE(form.EscLatch);
+  Frame(0.016);
+  EXPECT_EQ(closeRequests, 1);
+}
+
+TEST_F(GameState, AStartWhileLatchedEndsInItsFirstFrameAndHandsOnScoreZero) {
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  form.Score = 40;
+  keys.escapeHeld = true;
+  Frame(0.016);
+  ASSERT_TRUE(form.EscLatch);
+  form.GLSceneViewer1MouseDown(1, 10, 10);  // Escape still held
+  EXPECT_TRUE(form.Running);
+  EXPECT_EQ(form.Score, 0);
+  EXPECT_EQ(form.hiscore1->Text, "") << "the list is hidden during a game";
+  Frame(0.016);
+  EXPECT_FALSE(form.Running);
+  EXPECT_TRUE(form.EscLatch);
+  EXPECT_FALSE(form.hiscore9->Text.empty()) << "the list is shown again";
+  EXPECT_EQ(closeRequests, 0);
+}
+
+TEST_F(GameState, EveryFrameWatchesTheMusicFirst) {
+  Frame(0.016);
+  ASSERT_FALSE(media.sent.empty());
+  EXPECT_EQ(media.sent.front(), "status musik mode");
+  media.sent.clear();
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  keys.escapeHeld = true;
+  Frame(0.016);
+  ASSERT_FALSE(media.sent.empty());
+  EXPECT_EQ(media.sent.front(), "status musik mode");
+}
+
+}  // namespace
+}  // namespace zarven::testing
