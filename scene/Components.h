@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/BitmapHDS.h"  // the terrain's height source, TGLBitmapHDS
 #include "scene/Material.h"
 #include "scene/SceneObjects.h"
 
@@ -45,12 +46,6 @@ class TGLMaterialLibrary {
   std::vector<TGLLibMaterial> Materials;
   std::vector<std::string> TexturePaths;
   TGLLibMaterial* ByName(const std::string& name);
-};
-
-// The height source of the terrain: a grey picture read as heights.
-class TGLBitmapHDS {
- public:
-  std::int32_t MaxPoolSize = 0;  // bytes of prepared tiles kept for reuse
 };
 
 struct TBitmapFontRange {

@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "scene/TextureImage.h"
+
 namespace zarven::scene {
 
 struct TGLFaceProperties {
@@ -28,6 +30,7 @@ struct TGLTexture {
   TGLTextureMode TextureMode = TGLTextureMode::tmDecal;
   TGLTextureFormat TextureFormat = TGLTextureFormat::tfDefault;
   TGLTextureImageAlpha ImageAlpha = TGLTextureImageAlpha::tiaDefault;
+  TGLTextureImage Image;  // the picture; loaded from a file at start-up where the game has one
 };
 
 class TGLMaterialLibrary;

@@ -12,7 +12,6 @@ void TSphere::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TActor::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLCamera::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLLightSource::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TTerrainRenderer::Accept(SceneVisitor& v) { v.Visit(*this); }
 void THUDText::Accept(SceneVisitor& v) { v.Visit(*this); }
 
 void TGLCamera::OrbitTarget(float pitchDelta, float turnAngle) {

@@ -101,16 +101,11 @@ class TGLLightSource : public TGLBaseSceneObject {
   void Accept(SceneVisitor& visitor) override;
 };
 
-// The height-map landscape.
-class TTerrainRenderer : public TGLCustomSceneObject {
- public:
-  TGLBitmapHDS* HeightDataSource = nullptr;
-  TGLMaterial Material;
-  int TileSize = 16;
-  float TilesPerTexture = 1.0f;
-  float QualityDistance = 0.0f;
-  void Accept(SceneVisitor& visitor) override;
-};
+}  // namespace zarven::scene
+
+#include "scene/TerrainRenderer.h"  // the height-map landscape, TTerrainRenderer
+
+namespace zarven::scene {
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TGLTextLayout { tlTop, tlCenter, tlBottom };

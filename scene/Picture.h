@@ -1,0 +1,26 @@
+#pragma once
+// A picture held by a component (the height source's Picture). Loading a file or assigning an
+// image tells the owner, which rebuilds whatever it derives from the picture.
+#include <functional>
+#include <string>
+
+#include "platform/ImageFile.h"
+
+namespace zarven::scene {
+
+class TGLPicture {
+ public:
+  // Reads a ".bmp" or ".jpg" file. A missing, unreadable or damaged file raises the reader's
+  // error, which names the file; the picture then stays as it was and the owner is not told.
+  void LoadFromFile(const std::string& fileName);
+  void Assign(platform::Image image);
+  const platform::Image& Graphic() const { return image_; }
+
+  // Called after every change of the picture.
+  std::function<void()> OnChange;
+
+ private:
+  platform::Image image_;
+};
+
+}  // namespace zarven::scene
