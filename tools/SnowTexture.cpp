@@ -64,7 +64,7 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
     // The scene's light stands high over +z: direction (0, 1, 1) / sqrt 2 in the world.
     constexpr double kInvSqrt2 = 0.7071067811865476;
     const Rgb litSnow{246, 248, 252}, shadeSnow{168, 184, 214};
-    const Rgb rockLight{128, 118, 108}, rockDark{70, 66, 64};
+    const Rgb rockLight{166, 164, 162}, rockDark{116, 115, 120};
 
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(n) * n * 3);
     for (int y = 0; y < n; ++y) {
@@ -90,8 +90,9 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
             // Rock shows where the slope is too steep for snow to lie, and on windswept tops.
             const double slope = std::sqrt(dc * dc + dr * dr);
             const double broken = PeriodicFbm(u * 16.0, v * 16.0, 16, 4, kRockSeed, 0.55);
-            const double rockAmount = std::max(Smoothstep(6.5, 10.0, slope + 5.0 * broken),
-                                               Smoothstep(0.2, 0.45, broken) * Smoothstep(200.0, 240.0, h));
+            // Crisp edges, and never quite bare: a dusting of snow stays on the stone.
+            const double rockAmount = 0.65 * std::max(Smoothstep(8.0, 9.5, slope + 5.0 * broken),
+                                                      Smoothstep(0.36, 0.42, broken) * Smoothstep(215.0, 245.0, h));
             const double rockTone = 0.5 + 0.5 * PeriodicFbm(u * 64.0, v * 64.0, 64, 3, kRockSeed + 1, 0.6) + 0.15 * grain;
             Rgb rock = Mix(rockDark, rockLight, std::clamp(rockTone, 0.0, 1.0));
             rock = Scale(rock, 0.55 + 0.5 * light);
