@@ -25,6 +25,11 @@ struct FrameView {
   const TGLLightSource* light = nullptr;  // the shining light, if any
 };
 
+struct TGLScene;
+
+// The camera's view of the scene for a view of width x height pixels.
+FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
+
 // Counts what a frame drew, for the benchmarks.
 struct RenderStats {
   long triangles = 0;

@@ -1,0 +1,25 @@
+#pragma once
+// A shot: what the pick found is remembered in one of two fields, and a live enemy held
+// there is struck by lightning from the player's position and scores by its distance.
+#include <cstdint>
+
+#include "game/Squadron.h"  // the enemies' state codes
+#include "scene/SceneObjects.h"
+#include "scene/ThorFX.h"
+
+namespace zarven::game {
+
+// Updates the two remembered objects from a pick result: a proxy gives (proxy, none), any other
+// drawable object (none, object); an empty pick clears both only while a proxy was held.
+void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*& PickedProxy,
+                  scene::TGLBaseSceneObject*& PickedObject);
+
+// 10 points plus 10 for every full 50 units of horizontal distance.
+std::int32_t PointsForDistance(double horizontalDistance);
+
+// Strikes `target` when it is a live enemy: the bolt is aimed at it and shown, it is marked
+// struck and the score grows. Returns whether it struck.
+bool StrikeIfLive(scene::TGLBaseSceneObject* target, const scene::TDummyCube& rig, scene::TSphere& emitter,
+                  scene::TGLThorFXManager& bolt, std::int32_t& Score);
+
+}  // namespace zarven::game

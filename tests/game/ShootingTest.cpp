@@ -1,0 +1,172 @@
+// Shots: the pick query on the scene, the two remembered objects, strikes and points.
+#include <cmath>
+
+#include "game/Shooting.h"
+#include "scene/FreeForm.h"
+#include "scene/PickQuery.h"
+#include "tests/game/FormFixture.h"
+
+namespace zarven::testing {
+namespace {
+
+using scene::TGLBaseSceneObject;
+
+// A cube of side 2 around the origin, faces counter-clockwise seen from outside.
+std::shared_ptr<const scene::FreeFormMesh> CubeMesh() {
+  platform::DrawMesh m;
+  const glm::vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                          {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+  m.positions.assign(std::begin(c), std::end(c));
+  m.normals = m.positions;
+  m.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+               2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+  return scene::MakeFreeFormMesh(std::move(m));
+}
+
+class Shooting : public FormTest {
+ protected:
+  Shooting() {
+    form.GLSceneViewer1.Width = 1024;
+    form.GLSceneViewer1.Height = 768;
+    form.Feind->SetMesh(CubeMesh());
+    form.Feind->Position = {0, -500, 0, 1};  // out of the way unless a test moves it
+    for (int i = 0; i < 3; ++i) {
+      auto* p = form.DummyCube2->NewChild<scene::TGLProxyObject>();
+      p->MasterObject = form.Feind;
+      p->Tag = 99;
+      p->Scale = {3, 3, 3, 0};
+      p->Position = {0, -500, 0, 1};
+      proxies[i] = p;
+    }
+    form.GLSceneViewer1MouseDown(1, 0, 0);  // start a game
+    media.sent.clear();
+  }
+  // The screen centre looks from the camera (0, 23, 25) at the rig (0, 8, 0).
+  static glm::vec4 OnCentreRay(float distanceFromCamera) {
+    const glm::vec3 eye(0, 23, 25), dir = glm::normalize(glm::vec3(0, -15, -25));
+    return glm::vec4(eye + dir * distanceFromCamera, 1.0f);
+  }
+  TGLBaseSceneObject* PickCentre() { return scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 384).object; }
+
+  scene::TGLProxyObject* proxies[3] = {};
+};
+
+TEST(ClassifyPick, TheTwoRememberedObjects) {
+  scene::TGLProxyObject p1, p2;
+  scene::TFreeForm o1, o2;
+  scene::TGLCamera neither;
+  struct Case {
+    const char* what;
+    TGLBaseSceneObject *proxyBefore, *objectBefore, *picked, *proxyAfter, *objectAfter;
+  } cases[] = {
+      {"new proxy", &p1, nullptr, &p2, &p2, nullptr},
+      {"new proxy over an object", nullptr, &o1, &p1, &p1, nullptr},
+      {"same proxy", &p1, nullptr, &p1, &p1, nullptr},
+      {"new object", &p1, nullptr, &o1, nullptr, &o1},
+      {"other object", nullptr, &o1, &o2, nullptr, &o2},
+      {"same object", nullptr, &o1, &o1, nullptr, &o1},
+      {"nothing while a proxy is held", &p1, nullptr, nullptr, nullptr, nullptr},
+      {"nothing while no proxy is held", nullptr, &o1, nullptr, nullptr, &o1},
+      {"an object of neither class", &p1, nullptr, &neither, &p1, nullptr},
+  };
+  for (const Case& c : cases) {
+    TGLBaseSceneObject *proxy = c.proxyBefore, *object = c.objectBefore;
+    game::ClassifyPick(c.picked, proxy, object);
+    EXPECT_EQ(proxy, c.proxyAfter) << c.what;
+    EXPECT_EQ(object, c.objectAfter) << c.what;
+  }
+}
+
+TEST(Points, TenAndTenMoreForEveryFullFiftyUnits) {
+  EXPECT_EQ(game::PointsForDistance(0.0), 10);
+  EXPECT_EQ(game::PointsForDistance(49.9), 10);
+  EXPECT_EQ(game::PointsForDistance(50.0), 20);
+  EXPECT_EQ(game::PointsForDistance(149.99), 30);
+  EXPECT_EQ(game::PointsForDistance(1000.0), 210);
+}
+
+TEST_F(Shooting, PickQueryReportsTheNearestVisibleObjectAsItself) {
+  EXPECT_EQ(PickCentre(), nullptr) << "no terrain picture, below the sky: nothing is drawn there";
+  proxies[0]->Position = OnCentreRay(20);
+  proxies[1]->Position = OnCentreRay(12);
+  EXPECT_EQ(PickCentre(), proxies[1]);
+  proxies[1]->Visible = false;
+  EXPECT_EQ(PickCentre(), proxies[0]);
+  form.DummyCube2->Visible = false;  // an invisible parent hides its children from the pick
+  EXPECT_EQ(PickCentre(), nullptr);
+}
+
+TEST_F(Shooting, TheSkyDomeBoundsTheReachOfAShot) {
+  // Near the top of the view the ray rises about 13 degrees: there the dome is drawn at 450.
+  const glm::vec3 eye(0, 23, 25);
+  const scene::FrameView f = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, 1024, 768);
+  const glm::vec3 dir = glm::normalize(glm::vec3(glm::inverse(f.view) *
+                                                 glm::vec4(0.0f, static_cast<float>(f.top * (1 - 2 * 10.0 / 768)),
+                                                           static_cast<float>(-f.nearPlane), 0.0f)));
+  proxies[0]->Scale = {20, 20, 20, 0};
+  proxies[0]->Position = glm::vec4(eye + dir * 600.0f, 1.0f);
+  EXPECT_EQ(scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 10).object, form.SkyDome1);
+  proxies[0]->Position = glm::vec4(eye + dir * 300.0f, 1.0f);
+  EXPECT_EQ(scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 10).object, proxies[0]);
+}
+
+TEST_F(Shooting, HeadUpTextGlyphsAreInFrontButTheirGapsAreNot) {
+  platform::Image sheet;
+  sheet.width = 310;
+  sheet.height = 186;
+  sheet.channels = 3;
+  sheet.pixels.assign(310 * 186 * 3, 200);
+  form.BitmapFont1.Glyphs.Assign(sheet);
+  form.HUDText1->Position = {512 - 15, 384 - 15, 0, 1};  // first glyph over the centre
+  form.HUDText1->Text = "S";
+  proxies[0]->Position = OnCentreRay(20);
+  EXPECT_EQ(PickCentre(), form.HUDText1);
+  form.HUDText1->Text = " S";  // a space leaves a gap
+  EXPECT_EQ(PickCentre(), proxies[0]);
+}
+
+TEST_F(Shooting, APressOnALiveProxyStrikesItOnce) {
+  proxies[0]->Position = OnCentreRay(20);
+  form.GLSceneViewer1MouseDown(1, 512, 384);
+  EXPECT_EQ(media.sent, (std::vector<std::string>{"play schuss from 0"}));
+  EXPECT_EQ(form.PickedProxy, proxies[0]);
+  EXPECT_EQ(form.PickedObject, nullptr);
+  EXPECT_EQ(proxies[0]->Tag, 98);
+  EXPECT_TRUE(form.Sphere1->Visible);
+  const glm::vec3 target(form.GLThorFXManager1.Target);
+  const glm::vec3 expected = glm::vec3(proxies[0]->Position) - glm::vec3(form.DummyCube1->Position) -
+                             glm::vec3(form.Sphere1->Position);
+  EXPECT_NEAR(glm::length(target - expected), 0.0f, 1e-4f);
+  const double d = std::hypot(proxies[0]->Position.x - form.DummyCube1->Position.x,
+                              proxies[0]->Position.z - form.DummyCube1->Position.z);
+  EXPECT_EQ(form.Score, game::PointsForDistance(d));
+  const int scored = form.Score;
+  form.GLSceneViewer1MouseDown(3, 512, 384);  // sinking now: sound, no points
+  EXPECT_EQ(form.Score, scored);
+  EXPECT_EQ(media.sent.size(), 2u);
+}
+
+TEST_F(Shooting, AnEmptyPickStrikesTheRememberedMasterAgainOnceItIsLive) {
+  form.Feind->Scale = {3, 3, 3, 0};
+  form.Feind->Position = OnCentreRay(20);
+  form.GLSceneViewer1MouseDown(1, 512, 384);
+  EXPECT_EQ(form.PickedObject, form.Feind);
+  EXPECT_EQ(form.Feind->Tag, 98);
+  const int first = form.Score;
+  form.Feind->Tag = 99;                       // put back into play elsewhere
+  form.Feind->Position = {0, 34, -700, 1};
+  form.GLSceneViewer1MouseDown(1, 512, 760);  // nothing drawn under the pointer
+  EXPECT_EQ(form.Feind->Tag, 98);
+  EXPECT_EQ(form.Score, first + game::PointsForDistance(700.0));
+  // A press on nothing right after a press on a proxy clears both fields.
+  form.Feind->Position = {0, -500, 0, 1};
+  proxies[0]->Position = OnCentreRay(20);
+  form.GLSceneViewer1MouseDown(1, 512, 384);
+  ASSERT_EQ(form.PickedProxy, proxies[0]);
+  form.GLSceneViewer1MouseDown(1, 512, 760);
+  EXPECT_EQ(form.PickedProxy, nullptr);
+  EXPECT_EQ(form.PickedObject, nullptr);
+}
+
+}  // namespace
+}  // namespace zarven::testing
