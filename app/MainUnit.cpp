@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/StartupSequence.h"
+#include "game/Squadron.h"
 #include "scene/Renderer.h"
 
 namespace zarven::app {
@@ -28,8 +29,8 @@ void TForm1::FormCreate() {
              static_cast<float>(256.0 / static_cast<double>(TerrainRenderer1->TileSize));
        }},
       {"darkgold_font.bmp", [] {}},
-      {"enemy master", [] {}},
-      {"AddFeinde", [] {}},
+      {"enemy master", [this] { game::SetUpMaster(*Feind, "killer.3ds"); }},
+      {"AddFeinde", [this] { game::AddFeinde(*DummyCube2, *Feind); }},
       {"OpenAudio", [] {}},
       {"LoadHiscores", [] {}},
       {"ShowHiscores", [] {}},

@@ -7,6 +7,7 @@
 #include "scene/BoltDrawer.h"
 #include "scene/FrameView.h"
 #include "scene/LitDrawer.h"
+#include "scene/MeshDrawer.h"
 #include "scene/SceneDescription.h"
 #include "scene/SkyDomeDrawer.h"
 
@@ -26,6 +27,7 @@ class Renderer {
   friend class DrawVisitor;
   ColoredProgram colored_;
   LitDrawer lit_;
+  MeshDrawer meshes_{lit_};
   SkyDomeDrawer sky_;
   BoltDrawer bolt_;
   LitMesh unitSphere_;

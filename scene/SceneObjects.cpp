@@ -6,7 +6,6 @@ namespace zarven::scene {
 
 void TDummyCube::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TSkyDome::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TFreeForm::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLProxyObject::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TSphere::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TActor::Accept(SceneVisitor& v) { v.Visit(*this); }

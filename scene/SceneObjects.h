@@ -34,12 +34,11 @@ class TSkyDome : public TGLCustomSceneObject {
   void Accept(SceneVisitor& visitor) override;
 };
 
-// A mesh object; its mesh is read from a file at start-up.
-class TFreeForm : public TGLCustomSceneObject {
- public:
-  TGLMaterial Material;
-  void Accept(SceneVisitor& visitor) override;
-};
+}  // namespace zarven::scene
+
+#include "scene/FreeForm.h"  // the mesh object, TFreeForm
+
+namespace zarven::scene {
 
 // Draws its master's mesh (and effects) under its own placement.
 class TGLProxyObject : public TGLBaseSceneObject {

@@ -1,0 +1,42 @@
+#pragma once
+// The enemy squadron: the master mesh object and its 25 proxies under one group node. Live
+// enemies fly straight and level; a struck one noses over into a loop until it drops below
+// the ground plane; enemies that drop below 0 or leave the player's range are put back.
+#include <cstdint>
+#include <string>
+
+#include "scene/SceneObjects.h"
+#include "scene/ThorFX.h"
+
+namespace zarven::game {
+
+constexpr int kProxyCount = 25;
+constexpr float kMasterScale = 0.1f;
+constexpr float kFlightHeight = 34.0f;
+constexpr double kEnemySpeed = 150.0;      // units per second
+constexpr float kStruckBend = 1.0f;        // degrees per frame
+constexpr double kEnemyRange = 2048.0;     // along x or z from the player rig
+constexpr float kPutBackDistance = 1024.0f;
+constexpr std::int32_t kLiveEnemy = 99;
+constexpr std::int32_t kStruckEnemy = 98;
+
+// The master's set-up at start-up, in this order: its mesh from `meshFile`, its size, its
+// height and its heading (the program's first random draw). A mesh that cannot be read
+// throws before anything else changes.
+void SetUpMaster(scene::TFreeForm& feind, const std::string& meshFile);
+
+// Creates the 25 proxies of `feind` as the last children of `group`, named Feind0 to
+// Feind24, each with its own size, place in the square around the origin, and heading.
+void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind);
+
+// Puts one enemy back into play: live, level, 1024 units from the vertical axis through the
+// origin and heading straight across it.
+void RespawnEnemy(scene::TGLBaseSceneObject& enemy);
+
+// One frame of the squadron, with the frame's time in seconds: every enemy flies on, struck
+// ones bend downward with the bolt kept on them, and enemies below 0 or out of the rig's
+// range are put back (from below 0 also hiding the bolt).
+void EnemyStep(scene::TDummyCube& group, const scene::TDummyCube& rig, scene::TSphere& emitter,
+               scene::TGLThorFXManager& bolt, double deltaTime);
+
+}  // namespace zarven::game
