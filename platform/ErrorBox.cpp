@@ -12,6 +12,7 @@ void ErrorBox::ShowError(const std::string& message) {
   // The message also goes to stderr: a box on a display nobody watches must not be the
   // only trace of a failed start.
   std::fprintf(stderr, "%s: %s\n", caption_.c_str(), message.c_str());
+  fl_message_hotspot(0);  // centred on the screen, not under the pointer
   fl_message_title(caption_.c_str());
   if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red
     icon->label("X");
