@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/HudLayout.h"
 #include "app/StartupSequence.h"
 #include "game/Squadron.h"
 #include "scene/Renderer.h"
@@ -28,13 +29,18 @@ void TForm1::FormCreate() {
          TerrainRenderer1->TilesPerTexture =
              static_cast<float>(256.0 / static_cast<double>(TerrainRenderer1->TileSize));
        }},
-      {"darkgold_font.bmp", [] {}},
+      {"darkgold_font.bmp", [this] { BitmapFont1.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
       {"enemy master", [this] { game::SetUpMaster(*Feind, "killer.3ds"); }},
       {"AddFeinde", [this] { game::AddFeinde(*DummyCube2, *Feind); }},
       {"OpenAudio", [] {}},
       {"LoadHiscores", [] {}},
       {"ShowHiscores", [] {}},
-      {"ScaleHudToScreen", [] {}},
+      {"ScaleHudToScreen",
+       [this] {
+         for (scene::THUDText* line : HiscoreLines()) ScaleHudToScreen(*line, services_.desktop);
+         ScaleHudToScreen(*HUDText1, services_.desktop);
+         ScaleHudToScreen(*HUDText2, services_.desktop);
+       }},
       {"AskPlayerName", [] {}},
   };
   RunStartupSteps(steps, services_.errors);

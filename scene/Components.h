@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/BitmapHDS.h"  // the terrain's height source, TGLBitmapHDS
+#include "scene/BitmapFont.h"  // the head-up texts' font, TBitmapFont
+#include "scene/BitmapHDS.h"   // the terrain's height source, TGLBitmapHDS
 #include "scene/Material.h"
 #include "scene/SceneObjects.h"
 
@@ -46,21 +47,6 @@ class TGLMaterialLibrary {
   std::vector<TGLLibMaterial> Materials;
   std::vector<std::string> TexturePaths;
   TGLLibMaterial* ByName(const std::string& name);
-};
-
-struct TBitmapFontRange {
-  int StartASCII = 32, StopASCII = 90, StartGlyphIdx = 0;
-};
-
-// The head-up texts' bitmap font: a picture of glyph cells.
-class TBitmapFont {
- public:
-  int CharWidth = 16, CharHeight = 16;
-  int GlyphsIntervalX = 1, GlyphsIntervalY = 1;
-  int HSpace = 1, VSpace = 1;
-  std::vector<TBitmapFontRange> Ranges;
-  TGLMagFilter MagFilter = TGLMagFilter::maLinear;
-  TGLMinFilter MinFilter = TGLMinFilter::miLinear;
 };
 
 enum class TGLCadencerMode { cmManual, cmASAP, cmApplicationIdle };

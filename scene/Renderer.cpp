@@ -94,6 +94,8 @@ class DrawVisitor final : public SceneVisitor {
 
   void Visit(TGLProxyObject& proxy) override { Set3DState(); r_.meshes_.Draw(proxy, f_, s_); }
 
+  void Visit(THUDText& text) override { r_.hud_.Draw(text, f_, s_); }
+
   void Visit(TSphere& sphere) override {
     if (r_.sphereSlices_ != sphere.Slices || r_.sphereStacks_ != sphere.Stacks) {
       std::vector<glm::vec3> positions;

@@ -6,6 +6,7 @@
 
 #include "scene/BoltDrawer.h"
 #include "scene/FrameView.h"
+#include "scene/HudTextDrawer.h"
 #include "scene/LitDrawer.h"
 #include "scene/MeshDrawer.h"
 #include "scene/SceneDescription.h"
@@ -30,6 +31,7 @@ class Renderer {
   MeshDrawer meshes_{lit_};
   SkyDomeDrawer sky_;
   BoltDrawer bolt_;
+  HudTextDrawer hud_;
   LitMesh unitSphere_;
   int sphereSlices_ = 0, sphereStacks_ = 0;
 };

@@ -70,7 +70,8 @@ class VirtualDisplay:
         return self.run("xdotool", *args, check=check).stdout.strip()
 
     def screenshot(self, save_as=None):
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env(), check=True,
+        # 8 bits a channel: ImageMagick would otherwise write 16-bit samples, two bytes each.
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(), check=True,
                               capture_output=True).stdout
         # binary PPM: P6 <w> <h> <max>\n<rgb...>
         fields, pos = [], 0
