@@ -28,8 +28,8 @@ struct FormServices {
   platform::MediaControl& media;
   // Closes the main window (ends the program once start-up has finished).
   std::function<void()> closeMainWindow;
-  // One pass of the event loop, for modal dialogs that keep the game ticking.
-  std::function<void()> processMessages;
+  // The modal name dialog; returns the name as typed (Windows-1252).
+  std::function<std::string()> askPlayerName;
 };
 
 class TForm1 : public scene::TForm1Components, public platform::WindowEvents {

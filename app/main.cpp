@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/ErrorBox.h"
 #include "platform/MediaCommandInterpreter.h"
+#include "scores/InputnameFUnit.h"
 
 using namespace zarven;
 
@@ -22,7 +23,11 @@ int main() {
     {
       app::TForm1 form(app::FormServices{
           ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
-          [&application] { application.ProcessMessages(); }});
+          [&application] {
+            // The frame clock and the timer go on while the dialog is open.
+            return scores::AskPlayerName([&application] { application.ProcessMessages(); },
+                                         [&application] { return !application.Terminated(); });
+          }});
       application.SetEvents(&form, &form.Timer1);
       form.FormCreate();
       application.MakeMainWindow();

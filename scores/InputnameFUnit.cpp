@@ -122,12 +122,13 @@ bool TInputNameForm::Shown() const { return window_->shown() != 0; }
 
 std::string TInputNameForm::EditText() const { return Edit1->value(); }
 
-std::string AskPlayerName(const std::function<void()>& tick) {
+std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen) {
   TInputNameForm InputNameForm;
   InputNameForm.Show();
   while (InputNameForm.Shown()) {
     Fl::wait(0.005);
     if (tick) tick();
+    if (keepOpen && !keepOpen()) break;
   }
   Fl::flush();  // lets the closed dialog's window go from the screen at once
   return Utf8ToWindows1252(InputNameForm.EditText());

@@ -45,7 +45,8 @@ class TInputNameForm {
 
 // Shows the dialog and waits until it is closed, calling `tick` after every pass of the
 // dialog's event loop so that the frame clock and the timer go on meanwhile. Returns the
-// edit box's text as Windows-1252, whichever way the dialog was closed.
-std::string AskPlayerName(const std::function<void()>& tick);
+// edit box's text as Windows-1252, whichever way the dialog was closed. When `keepOpen` is
+// given and answers false (the program is being ended), the dialog closes at once.
+std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen = {});
 
 }  // namespace zarven::scores
