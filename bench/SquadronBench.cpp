@@ -29,7 +29,7 @@ void Report(const char* what, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
   const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-  std::printf("%-52s median %8.3f ms   99th percentile %8.3f ms   (%zu runs)\n", what, median, p99, ms.size());
+  std::printf("%-52s median %9.4f ms   99th percentile %9.4f ms   (%zu runs)\n", what, median, p99, ms.size());
 }
 
 // The world as start-up leaves it: terrain, textures, font, the squadron.
@@ -87,6 +87,22 @@ int main() {
     load.push_back(Ms(Clock::now() - start));
   }
   Report("master mesh load (\"killer.3ds\", read + normals)", load);
+
+  {
+    // The enemy step alone: its share of the frame's game logic.
+    scene::TForm1Components c;
+    game::ResetRandom();
+    game::SetUpMaster(*c.Feind, "killer.3ds");
+    game::AddFeinde(*c.DummyCube2, *c.Feind);
+    c.DummyCube2->ChildAt(5)->Tag = game::kStruckEnemy;
+    std::vector<double> step;
+    for (int i = 0; i < 20000; ++i) {
+      const auto start = Clock::now();
+      game::EnemyStep(*c.DummyCube2, *c.DummyCube1, *c.Sphere1, c.GLThorFXManager1, 1.0 / 60.0);
+      step.push_back(Ms(Clock::now() - start));
+    }
+    Report("enemy step, 26 enemies (game logic only)", step);
+  }
 
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s\n", SDL_GetError());
