@@ -5,6 +5,7 @@ ImageMagick are used."""
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -100,19 +101,29 @@ class VirtualDisplay:
 class Game:
     """The program started from a folder of its own with the chosen data files."""
 
-    def __init__(self, display, omit=(), extra_env=None, files=None):
+    owns_folder = True  # removed on close
+
+    def __init__(self, display, omit=(), extra_env=None, files=None, folder=None):
+        """With `folder`, the program starts again in the folder of an earlier run, with what
+        that run left there; the folder then stays for its owner to remove."""
         self.display = display
-        self.folder = tempfile.mkdtemp(prefix="zarven-e2e-")
-        for name in DATA_FILES:
-            if name not in omit:
-                shutil.copy(os.path.join(DATA_DIR, name), self.folder)
+        self.owns_folder = folder is None
+        self.folder = tempfile.mkdtemp(prefix="zarven-e2e-") if folder is None else folder
+        if self.owns_folder:
+            for name in DATA_FILES:
+                if name not in omit:
+                    shutil.copy(os.path.join(DATA_DIR, name), self.folder)
         for name, content in (files or {}).items():
             with open(os.path.join(self.folder, name), "wb") as f:
                 f.write(content)
         env = display.env()
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         env.update(extra_env or {})
-        self.stderr_path = os.path.join(self.folder, "stderr.txt")
+        if self.owns_folder:
+            self.stderr_path = os.path.join(self.folder, "stderr.txt")
+        else:
+            handle, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt", dir=self.folder)
+            os.close(handle)
         self.stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen([EXE], cwd=self.folder, env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
 
@@ -154,6 +165,23 @@ class Game:
         self.display.xdotool("mousemove", "--sync", str(x), str(y))
         self.display.xdotool("click", str(button))
 
+    def name_dialog(self, timeout=60):
+        """The name dialog, once it is on screen."""
+        return wait_for(lambda: (self.check_alive(), self.windows("^Namen eingeben$"))[1], timeout,
+                        what="the name dialog")[0]
+
+    def answer_name_dialog(self, keys=("Return",), text=None):
+        """Answers the name dialog, first typing `text` over the edit box's text when given
+        (Tab to the edit box, select all, type), and returns the main window."""
+        dialog = self.name_dialog()
+        self.display.xdotool("windowfocus", "--sync", dialog, check=False)
+        if text is not None:
+            self.display.xdotool("key", "Tab", "ctrl+a", "BackSpace")
+            self.display.xdotool("type", text)
+        for key in keys:
+            self.display.xdotool("key", key)
+        return self.main_window()
+
     def check_alive(self):
         if self.proc.poll() is not None:
             raise AssertionError(f"the program ended early with status {self.proc.returncode}: {self.stderr_text()}")
@@ -171,7 +199,8 @@ class Game:
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if self.owns_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def close_by_window_manager(display, window):
@@ -181,3 +210,139 @@ def close_by_window_manager(display, window):
 
 def terminate(proc):
     proc.send_signal(signal.SIGTERM)
+
+
+def wait_screen(display, condition, what, timeout=60):
+    """The first screenshot for which condition(screen) holds."""
+    return wait_for(lambda: (lambda s: s if condition(s) else None)(display.screenshot()),
+                    timeout=timeout, step=0.2, what=what)
+
+
+# Head-up text on a 1024 x 768 screen. Texts are laid out for a 1024 x 786 design screen and
+# drawn in a gold font: 29 x 29 pixel cells, 31 pixels apart at scale 1.
+
+PITCH, CELL = 31, 29
+LINE_X, LINE_Y, LINE_SY = 75.0, 768 * 25 / 786, 768 / 786  # the score line, at (75, 25)
+
+
+def is_gold(p):
+    return p[0] - p[2] > 30
+
+
+def cells_drawn(screen, x0, y0, sx, sy, count):
+    """For each of `count` character cells of a head-up text: whether any of its pixels is gold."""
+    drawn = []
+    for i in range(count):
+        left, top = int(x0 + PITCH * i * sx) + 2, int(y0) + 2
+        right, bottom = int(x0 + (PITCH * i + CELL) * sx) - 2, int(y0 + CELL * sy) - 2
+        drawn.append(any(is_gold(screen.pixel(x, y)) for y in range(top, bottom, 2) for x in range(left, right, 2)))
+    return drawn
+
+
+def occupancy(text):
+    return [32 < ord(ch) <= 90 for ch in text]
+
+
+def score_line_cells(screen, count=24):
+    return cells_drawn(screen, LINE_X, LINE_Y, 1.0, LINE_SY, count)
+
+
+def banner_shown(screen):
+    # "MELVOR" at (50, 100) x 1.5 for 1024 x 786: its first cell lies around (50..93, 97..140)
+    return any(is_gold(screen.pixel(x, y)) for y in range(100, 136, 2) for x in range(52, 92, 2))
+
+
+# The start-up shot: enemies stand still between games, so one in view can be hit at once.
+
+def start_squadron():
+    """Where the enemies stand before the first game: the program's random source is fixed, so
+    every start builds the same squadron (master first, then 25 proxies: size, x, z, heading)."""
+    state = 0
+
+    def draw():
+        nonlocal state
+        state = (state * 134775813 + 1) % 2 ** 32
+        return state
+
+    def random_int(n):
+        return (draw() * n) >> 32
+
+    random_int(360)  # the master's heading
+    enemies = [(0.0, 34.0, 0.0)]
+    for _ in range(25):
+        draw()  # size
+        x, z = random_int(1024) - 512, random_int(1024) - 512
+        random_int(360)
+        enemies.append((float(x), 34.0, float(z)))
+    return enemies
+
+
+def on_start_screen(point):
+    """The pixel at which a world point appears in the view before the first game (camera at
+    (0, 23, 25) looking at the rig at (0, 8, 0)), with its depth; None when out of view."""
+    def norm(v):
+        length = sum(a * a for a in v) ** 0.5
+        return [a / length for a in v]
+    eye = (0.0, 23.0, 25.0)
+    forward = norm([0.0, -15.0, -25.0])
+    right = norm([forward[1] * 0 - forward[2] * 1, forward[2] * 0 - forward[0] * 0, forward[0] * 1 - forward[1] * 0])
+    up = [right[1] * forward[2] - right[2] * forward[1], right[2] * forward[0] - right[0] * forward[2],
+          right[0] * forward[1] - right[1] * forward[0]]
+    d = [p - e for p, e in zip(point, eye)]
+    depth = sum(a * b for a, b in zip(d, forward))
+    near = 100 * 96 / (25.4 * 1024)
+    if depth <= near:
+        return None
+    x = 512 + sum(a * b for a, b in zip(d, right)) / depth * near * 1024
+    y = 384 - sum(a * b for a, b in zip(d, up)) / depth * near * 1024
+    return (round(x), round(y), depth) if 0 <= x < 1024 and 0 <= y < 768 else None
+
+
+def enemy_targets(screen):
+    """Start-up enemies in view, nearest first, that show against the sky and lie clear of the
+    banner and the high-score list."""
+    targets = []
+    for enemy in start_squadron():
+        seen = on_start_screen(enemy)
+        if seen is None:
+            continue
+        x, y, depth = seen
+        under_text = (40 <= x <= 800 and 90 <= y <= 150) or (x <= 640 and 190 <= y <= 620)
+        r, _, b = screen.pixel(x, y)
+        if not under_text and b - r < 40:  # not the sky's blue: the enemy itself
+            targets.append((depth, x, y))
+    return [(x, y) for _, x, y in sorted(targets)]
+
+
+def shoot_at_start(display):
+    """On the idle screen before the first game: starts a game and strikes the nearest enemy in
+    view with two clicks in one pass of the event loop, the first starting the game, the second
+    shooting before anything has moved. Returns the point clicked."""
+    targets = enemy_targets(display.screenshot())
+    if not targets:
+        raise AssertionError("no enemy in view at start-up")
+    x, y = targets[0]
+    display.xdotool("mousemove", "--sync", str(x), str(y))
+    display.xdotool("click", "--repeat", "2", "--delay", "1", "1")
+    return x, y
+
+
+# The high-score file "hiscore.lst": nine entries of 28 bytes (score, name length, 20 name
+# bytes, 3 filler bytes).
+
+def read_table(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    entries = []
+    for r in range(9):
+        score, length = struct.unpack_from("<iB", data, 28 * r)
+        entries.append((score, data[28 * r + 5: 28 * r + 5 + min(length, 20)].decode("cp1252")))
+    return entries
+
+
+def table_file(entries):
+    data = b""
+    for score, name in entries:
+        raw = name.encode("cp1252")
+        data += struct.pack("<iB", score, len(raw)) + raw.ljust(20, b"\0") + b"\0\0\0"
+    return data
