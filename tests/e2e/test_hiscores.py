@@ -1,0 +1,82 @@
+"""The high-score table across two runs in one folder: a name typed into the name dialog goes,
+upper-cased, with the score of a game into "hiscore.lst", and the next start of the program
+lists the entry on screen."""
+
+import os
+import unittest
+
+import harness
+
+# A table of low scores, so that any hit takes rank 1.
+LOW = [(9 - r, "LOW") for r in range(9)]
+CELLS = 32  # character cells of a list line that fit on a 1024-pixel screen
+
+
+def list_line(entry):
+    score, name = entry
+    return str(score).rjust(10).ljust(15) + name
+
+
+def list_line_cells(screen, rank):
+    """Which cells of a high-score line show a glyph: rank r is laid out at (0, 200 + 50 (r - 1))
+    with scale 1 for 1024 x 786."""
+    return harness.cells_drawn(screen, 0.0, 768 * (200 + 50 * (rank - 1)) / 786, 1.0, 768 / 786, CELLS)
+
+
+def list_shows(table):
+    def check(screen):
+        return all(list_line_cells(screen, rank) == harness.occupancy(list_line(entry).ljust(CELLS))
+                   for rank, entry in enumerate(table, 1))
+    return check
+
+
+class HighScores(unittest.TestCase):
+    def setUp(self):
+        self.display = harness.VirtualDisplay()
+        self.addCleanup(self.display.close)
+
+    def start(self, **kw):
+        game = harness.Game(self.display, **kw)
+        self.addCleanup(game.close)
+        return game
+
+    def wait_screen(self, condition, what, timeout=60):
+        return harness.wait_screen(self.display, condition, what, timeout)
+
+    def test_typed_name_and_score_reach_the_file_and_the_next_runs_list(self):
+        first = self.start(files={"hiscore.lst": harness.table_file(LOW)})
+        first.answer_name_dialog(text="Ace of mars")
+        self.wait_screen(harness.banner_shown, "the banner")
+        self.wait_screen(list_shows(LOW), "the list read from the file")
+        self.display.screenshot("hiscores-before.png")
+
+        harness.shoot_at_start(self.display)
+        self.wait_screen(lambda s: harness.score_line_cells(s)[:5] == [True] * 5, "the score line")
+        self.wait_screen(lambda s: harness.score_line_cells(s)[8], "points", timeout=10)
+        self.display.xdotool("key", "Escape")
+        self.wait_screen(harness.banner_shown, "the banner after Escape")
+
+        path = os.path.join(first.folder, "hiscore.lst")
+        table = harness.wait_for(lambda: harness.read_table(path) != LOW and harness.read_table(path),
+                                 what="the table written")
+        score = table[0][0]
+        self.assertEqual(table, [(score, "ACE OF MARS")] + LOW[:8])
+        self.assertGreaterEqual(score, 10)
+        self.assertEqual(score % 10, 0)
+        self.wait_screen(list_shows(table), "the list with the new entry after the game")
+        self.display.screenshot("hiscores-after-game.png")
+
+        # Escape was held when the game ended: release it, press again, the program ends.
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(first.wait_exit(), 0)
+
+        second = self.start(folder=first.folder)
+        second.answer_name_dialog()
+        self.wait_screen(list_shows(table), "the list with the new entry at the next start")
+        self.display.screenshot("hiscores-next-start.png")
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(second.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
