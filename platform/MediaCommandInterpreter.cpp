@@ -181,6 +181,12 @@ int MediaCommandInterpreter::FreeChannel() const {
 
 std::uint32_t MediaCommandInterpreter::Play(Device& device) {
   if (device.isMusic) {
+    // A piece restarted within moments of its own start is already at its beginning: the
+    // synthesizer, restarted again so soon, would drop the notes of the first beat (the music
+    // watch restarts a finished piece twice, on two successive frames). It plays on instead.
+    constexpr auto kJustStarted = std::chrono::milliseconds(250);
+    if (currentMusic_ == &device && Mix_PlayingMusic() != 0 && Clock::now() - device.startedAt < kJustStarted)
+      return kMediaOk;
     // Starting a piece always begins it from its first tick and stops any other music.
     if (Mix_PlayMusic(device.music.get(), 0) != 0) {
       currentMusic_ = nullptr;

@@ -181,10 +181,8 @@ class Sound(unittest.TestCase):
         # Every return plays the piece from its very beginning, the note on its first tick
         # included: the note fades out by itself, and where a restart cuts it off it sounds
         # again right after.
-        # Fails at present: the second of the two restarts at the piece's end (on the frame
-        # after the first) silences the note and starts the piece again without the notes on
-        # its first tick, so the note is heard only between the two restarts and the piece
-        # comes back without its opening notes (see the report to the lead).
+        # (The music watch restarts a finished piece on two successive frames; a synthesizer
+        # restarted twice so quickly drops the notes on the first tick.)
         peak = max(level)
         for start in starts:
             for cut in range(start, min(start + 40, len(level) - 31)):
