@@ -1,9 +1,20 @@
 #include "scene/BitmapHDS.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace zarven::scene {
+namespace {
+
+// Unique across every height source of the process, so that a drawer never takes a new height
+// source at a dead one's address for the one it drew before.
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+}  // namespace
 
 int StretchToHeightBitmap(const platform::Image& picture, std::vector<std::uint8_t>& heights) {
   heights.clear();
@@ -53,7 +64,7 @@ void TGLBitmapHDS::RebuildHeights() {
     minHeight_ = *lo;
     maxHeight_ = *hi;
   }
-  ++revision_;
+  revision_ = NextRevision();
 }
 
 std::uint8_t TGLBitmapHDS::Height(std::int64_t c, std::int64_t r) const {

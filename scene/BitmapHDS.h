@@ -43,7 +43,8 @@ class TGLBitmapHDS {
   std::uint8_t Height(std::int64_t c, std::int64_t r) const;
   std::uint8_t MinHeight() const { return minHeight_; }
   std::uint8_t MaxHeight() const { return maxHeight_; }
-  // Changes whenever the height bitmap is rebuilt, so users can drop what they derived from it.
+  // A number no other height bitmap of the process has had; changes whenever the bitmap is
+  // rebuilt, so users can drop what they derived from it.
   std::uint64_t Revision() const { return revision_; }
 
   // The tile of `size` squares whose first sample is (left, top), taken modulo N. Prepared on

@@ -96,6 +96,8 @@ class DrawVisitor final : public SceneVisitor {
 
   void Visit(THUDText& text) override { r_.hud_.Draw(text, f_, s_); }
 
+  void Visit(TTerrainRenderer& terrain) override { Set3DState(); r_.terrain_.Draw(terrain, f_, s_); }
+
   void Visit(TSphere& sphere) override {
     if (r_.sphereSlices_ != sphere.Slices || r_.sphereStacks_ != sphere.Stacks) {
       std::vector<glm::vec3> positions;

@@ -11,6 +11,7 @@
 #include "scene/MeshDrawer.h"
 #include "scene/SceneDescription.h"
 #include "scene/SkyDomeDrawer.h"
+#include "scene/TerrainDrawer.h"
 
 namespace zarven::scene {
 
@@ -23,6 +24,7 @@ class Renderer {
   RenderStats Render(TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
 
   const LitDrawer& Lit() const { return lit_; }
+  const TerrainDrawer& Terrain() const { return terrain_; }
 
  private:
   friend class DrawVisitor;
@@ -32,6 +34,7 @@ class Renderer {
   SkyDomeDrawer sky_;
   BoltDrawer bolt_;
   HudTextDrawer hud_;
+  TerrainDrawer terrain_;
   LitMesh unitSphere_;
   int sphereSlices_ = 0, sphereStacks_ = 0;
 };

@@ -1,0 +1,157 @@
+// The terrain's share of a frame at 1024 x 768: the view from the player's start, and a flight
+// over the landscape (50 units a second at 60 frames a second, turning now and then), each with
+// the game's 256 x 256 height map and with a 1024 x 1024 one. Prints the median and 99th
+// percentile frame time (drawing and swap, all of the scene but the squadron) and the terrain's
+// triangles per frame; the per-frame cost must not grow with the map.
+// Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_terrain
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "scene/Renderer.h"
+
+using namespace zarven;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(v.size() * p)) - 1)];
+}
+
+// The game's map stretched smoothly to 1024 x 1024: the same kind of landscape with four times
+// the samples each way, none of them repeated.
+platform::Image LargeMap(const platform::Image& small) {
+  platform::Image large{1024, 1024, 1, {}};
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = &small.pixels[static_cast<size_t>(((y & 255) * 256 + (x & 255)) * small.channels)];
+    return small.channels >= 3 ? (p[0] + p[1] + p[2]) / 3.0 : p[0];
+  };
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const double fx = x / 4.0, fy = y / 4.0;
+      const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+      const double ax = fx - x0, ay = fy - y0;
+      const double v = (at(x0, y0) * (1 - ax) + at(x0 + 1, y0) * ax) * (1 - ay) +
+                       (at(x0, y0 + 1) * (1 - ax) + at(x0 + 1, y0 + 1) * ax) * ay;
+      large.pixels.push_back(static_cast<std::uint8_t>(std::lround(v)));
+    }
+  return large;
+}
+
+struct Figures {
+  std::vector<double> ms;
+  std::vector<double> terrainTriangles, allTriangles;
+  double tilesMax = 0;
+};
+
+void Print(const char* what, const Figures& f) {
+  std::printf("%-44s median %7.3f ms  p99 %7.3f ms | terrain triangles median %6.0f max %6.0f | all max %6.0f\n",
+              what, Percentile(f.ms, 0.5), Percentile(f.ms, 0.99), Percentile(f.terrainTriangles, 0.5),
+              Percentile(f.terrainTriangles, 1.0), Percentile(f.allTriangles, 1.0));
+}
+
+// `frames` frames; `move` places the rig and camera before each one (not timed).
+template <class Move>
+Figures Run(SDL_Window* window, scene::TForm1Components& c, scene::Renderer& r, int frames, Move move) {
+  Figures f;
+  for (int i = 0; i < frames; ++i) {
+    move(i);
+    const auto start = Clock::now();
+    const scene::RenderStats stats = r.Render(c.GLScene1, c.GLSceneViewer1, kWidth, kHeight);
+    SDL_GL_SwapWindow(window);
+    glFinish();  // the software rasterizer may still be drawing: count all of it
+    f.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    f.terrainTriangles.push_back(static_cast<double>(r.Terrain().LastDraw().triangles));
+    f.allTriangles.push_back(static_cast<double>(stats.triangles));
+  }
+  return f;
+}
+
+// The rig 10 units above the ground at (x, z), the camera 25 units behind it on `heading`,
+// also 10 above the ground, as the game holds them in flight.
+void Fly(scene::TForm1Components& c, double x, double z, double heading) {
+  const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {0, 1, 0}, heading);
+  const auto& terrain = *c.TerrainRenderer1;
+  const float rigY = terrain.HeightUnder({static_cast<float>(x), 0, static_cast<float>(z)}) + 10;
+  c.DummyCube1->Position = {static_cast<float>(x), rigY, static_cast<float>(z), 1};
+  const float camY = terrain.HeightUnder({static_cast<float>(x) + offset.x, 0, static_cast<float>(z) + offset.z}) + 10;
+  c.GLCamera1->Position = {offset.x, camY - rigY, offset.z, 1};
+}
+
+}  // namespace
+
+int main() {
+  if (chdir(ZARVEN_RUN_DIR) != 0) {
+    std::perror(ZARVEN_RUN_DIR);
+    return 1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+  SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+  if (context == nullptr) {
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetSwapInterval(0);
+  {
+    scene::TForm1Components c;
+    c.GLBitmapHDS1.MaxPoolSize = 8388608;
+    c.GLBitmapHDS1.Picture.LoadFromFile("terrain.bmp");
+    c.GLMaterialLibrary1.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg");
+    c.GLMaterialLibrary1.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg");
+    c.TerrainRenderer1->TilesPerTexture = static_cast<float>(256.0 / c.TerrainRenderer1->TileSize);
+    const platform::Image small = c.GLBitmapHDS1.Picture.Graphic();
+    const platform::Image large = LargeMap(small);
+    scene::Renderer renderer;
+
+    const auto start = [&](int) {
+      c.DummyCube1->Position = {0, 8, 0, 1};
+      c.GLCamera1->Position = {0, 15, 25, 1};
+    };
+    // 50 units a second at 60 frames a second; a turn of 1 degree a frame for two seconds in
+    // every five, as when the pointer rests at the edge.
+    double x = 0, z = 0, heading = 0;
+    const auto flight = [&](int i) {
+      if (i == 0) x = z = heading = 0;
+      if (i % 300 >= 180) heading += 1;
+      const glm::vec3 d = scene::RotateAbout({0, 0, -1}, {0, 1, 0}, heading);
+      x += d.x * 50.0 / 60.0;
+      z += d.z * 50.0 / 60.0;
+      Fly(c, x, z, heading);
+    };
+    for (const auto& [name, map] : {std::pair{"256 x 256", &small}, std::pair{"1024 x 1024", &large}}) {
+      c.GLBitmapHDS1.Picture.Assign(*map);
+      Run(window, c, renderer, 20, start);  // warm-up: textures, tiles
+      char what[96];
+      std::snprintf(what, sizeof what, "player's start, %s map", name);
+      Print(what, Run(window, c, renderer, 300, start));
+      std::snprintf(what, sizeof what, "flight (60 s of play), %s map", name);
+      Print(what, Run(window, c, renderer, 3600, flight));
+      std::printf("%-44s tiles on the GPU %zu (%zu bytes), height tiles pooled %zu (%zu bytes)\n", "",
+                  renderer.Terrain().LastDraw().cachedTiles, renderer.Terrain().LastDraw().cachedBytes,
+                  c.GLBitmapHDS1.PoolTileCount(), c.GLBitmapHDS1.PoolBytes());
+    }
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
