@@ -1,0 +1,196 @@
+"""Damaged data files, one at a time: each of the seven files missing, empty, cut short and
+garbled, and a high-score file that is empty, short, garbage or a folder. A damaged picture or
+mesh is reported in one error box that names the file; a damaged music or sound file only
+silences it. In every case the main window opens, the program lives until Escape ends it
+normally, and "hiscore.lst" is left exactly as it was."""
+
+import os
+import random
+import shutil
+import stat
+import struct
+import subprocess
+import tempfile
+import unittest
+
+import harness
+
+PICTURES_AND_MESH = ["terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp", "killer.3ds"]
+SOUNDS = ["DB2.mid", "launch.wav"]
+DAMAGES = ["missing", "empty", "truncated", "corrupted"]
+TITLE = "^Zarven 3D$"
+DIALOG = "^Namen eingeben$"
+MESSAGE_PREFIX = "Zarven 3D: "
+
+
+def damaged(original, how, seed):
+    """The file's bytes after the damage; None when the file is to be missing."""
+    if how == "missing":
+        return None
+    if how == "empty":
+        return b""
+    if how == "truncated":
+        return original[:len(original) // 2]
+    # The two-byte signature survives, so the reader gets past it; the rest of the header
+    # (sizes, offsets, chunk lengths, segment markers) is noise.
+    noise = random.Random(seed).randbytes(62)
+    return original[:2] + noise + original[64:]
+
+
+def table_file(entries):
+    data = b""
+    for score, name in entries:
+        raw = name.encode("cp1252")
+        data += struct.pack("<iB", score, len(raw)) + raw.ljust(20, b"\0") + b"\0\0\0"
+    return data
+
+
+# A valid table unlike the defaults, present in every data-file case.
+PLAYED_TABLE = table_file([(9000 - 1000 * r, "PLAYER %d" % r) for r in range(9)])
+
+# Hand-made or broken high-score files: (case, bytes, or None for a folder of that name).
+HISCORE_CASES = [
+    ("empty", b""),
+    ("short", PLAYED_TABLE[:30]),
+    # Name lengths up to 255, negative and huge scores, bytes outside the head-up font, and
+    # more than the 252 bytes that are read.
+    ("garbage", random.Random("hiscore.lst").randbytes(300)),
+    ("a folder", None),
+]
+
+
+class Start(harness.Game):
+    """The program from a folder of its own with every data file, after `prepare` has damaged
+    some of them."""
+
+    def __init__(self, display, prepare):  # pylint: disable=super-init-not-called
+        self.display = display
+        self.folder = tempfile.mkdtemp(prefix="zarven-bad-data-")
+        for name in harness.DATA_FILES:
+            shutil.copy(os.path.join(harness.DATA_DIR, name), self.folder)
+        prepare(self.folder)
+        env = display.env()
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        self.stderr_path = os.path.join(self.folder, "stderr.txt")
+        self.stderr = open(self.stderr_path, "wb")
+        self.proc = subprocess.Popen([harness.EXE], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr)
+
+    def messages(self):
+        """The error messages shown so far: the program repeats each box's text on stderr."""
+        return [line[len(MESSAGE_PREFIX):] for line in self.stderr_text().splitlines()
+                if line.startswith(MESSAGE_PREFIX)]
+
+    def small_windows(self):
+        return [w for w in self.windows(TITLE) if self.window_size(w) != (self.display.width, self.display.height)]
+
+    def full_windows(self):
+        return [w for w in self.windows(TITLE) if self.window_size(w) == (self.display.width, self.display.height)]
+
+
+def snapshot(path):
+    """What is at `path`: file bytes, a folder's entries, or nothing."""
+    if not os.path.lexists(path):
+        return ("nothing",)
+    if stat.S_ISDIR(os.lstat(path).st_mode):
+        return ("folder", sorted(os.listdir(path)))
+    with open(path, "rb") as f:
+        return ("file", f.read())
+
+
+class BadData(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.VirtualDisplay()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def run_case(self, prepare, expect_box_naming=None):
+        """Starts the program, answers what start-up shows, checks the box appeared exactly as
+        expected, that the window opens and the table file is untouched, and quits by Escape."""
+        game = Start(self.display, prepare)
+        try:
+            table_path = os.path.join(game.folder, "hiscore.lst")
+            table_before = snapshot(table_path)
+
+            # Start-up ends in exactly one of: an error box (later steps skipped) or the name
+            # dialog (every step ran). Whichever comes first tells which way start-up went.
+            def first_sign():
+                game.check_alive()
+                if game.small_windows():
+                    return "box"
+                if game.windows(DIALOG):
+                    return "dialog"
+                return None
+            sign = harness.wait_for(first_sign, timeout=60, what="an error box or the name dialog")
+
+            if expect_box_naming is None:
+                self.assertEqual(sign, "dialog", f"unexpected error box: {game.messages()}")
+                dialog = game.windows(DIALOG)[0]
+                game.press_key_in(dialog, "Return")
+            else:
+                self.assertEqual(sign, "box", "no error box")
+                box = game.small_windows()[0]
+                harness.wait_for(game.messages, timeout=10, what="the box's message on stderr")
+                game.press_key_in(box, "Return")
+
+            window = game.main_window()
+            # The window shows only after start-up has finished, so every box it raised has
+            # been shown by now.
+            messages = game.messages()
+            if expect_box_naming is None:
+                self.assertEqual(messages, [])
+            else:
+                self.assertEqual(len(messages), 1, messages)
+                self.assertIn(expect_box_naming, messages[0])
+                self.assertFalse(game.windows(DIALOG), "no name dialog after a failed start-up step")
+            self.assertFalse(game.small_windows(), "no error box left open")
+            game.check_alive()
+            self.assertEqual(snapshot(table_path), table_before, "hiscore.lst while the window is open")
+
+            self.display.xdotool("windowfocus", "--sync", window, check=False)
+            self.display.xdotool("key", "Escape")
+            self.assertEqual(game.wait_exit(timeout=60), 0, game.stderr_text())
+            self.assertEqual(snapshot(table_path), table_before, "hiscore.lst after the program ended")
+        finally:
+            game.close()
+
+    def test_each_data_file_missing_empty_truncated_and_corrupted(self):
+        for name in PICTURES_AND_MESH + SOUNDS:
+            with open(os.path.join(harness.DATA_DIR, name), "rb") as f:
+                original = f.read()
+            for how in DAMAGES:
+                with self.subTest(file=name, damage=how):
+                    content = damaged(original, how, name + how)
+
+                    def prepare(folder, name=name, content=content):
+                        with open(os.path.join(folder, "hiscore.lst"), "wb") as f:
+                            f.write(PLAYED_TABLE)
+                        path = os.path.join(folder, name)
+                        if content is None:
+                            os.remove(path)
+                        else:
+                            with open(path, "wb") as f:
+                                f.write(content)
+                    # A picture or mesh that cannot be read stops start-up with its name in the
+                    # box; without music or shot sound the game plays silently.
+                    self.run_case(prepare, expect_box_naming=name if name in PICTURES_AND_MESH else None)
+
+    def test_high_score_file_empty_short_garbage_or_a_folder(self):
+        for case, content in HISCORE_CASES:
+            with self.subTest(hiscore=case):
+                def prepare(folder, content=content):
+                    path = os.path.join(folder, "hiscore.lst")
+                    if content is None:
+                        os.mkdir(path)
+                    else:
+                        with open(path, "wb") as f:
+                            f.write(content)
+                # The table keeps its defaults where the file gives nothing, silently.
+                self.run_case(prepare)
+
+
+if __name__ == "__main__":
+    unittest.main()
