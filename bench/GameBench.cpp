@@ -38,14 +38,23 @@ struct PrintErrors : platform::ErrorSink {
   void ShowError(const std::string& message) override { std::fprintf(stderr, "start-up error: %s\n", message.c_str()); }
 };
 
+// Where a frame's time goes.
+std::vector<double> drawTimes, swapTimes;
+
 // One frame as the event loop runs it, without pacing; returns its time.
 double Frame(platform::Application& app, app::TForm1& form, SDL_Window* window) {
   const auto t0 = Clock::now();
   form.FrameTick(platform::HighResolutionSeconds());
+  const auto t1 = Clock::now();
   form.Paint(app.ViewWidth(), app.ViewHeight());
+  glFinish();
+  const auto t2 = Clock::now();
   SDL_GL_SwapWindow(window);
   glFinish();
-  return Ms(Clock::now() - t0);
+  const auto t3 = Clock::now();
+  drawTimes.push_back(Ms(t2 - t1));
+  swapTimes.push_back(Ms(t3 - t2));
+  return Ms(t3 - t0);
 }
 
 }  // namespace
@@ -75,6 +84,10 @@ int main() {
   std::vector<double> idle;
   for (int i = 0; i < 200; ++i) idle.push_back(Frame(app, form, window));
   Report("idle frame (banner and list)", idle);
+  Report("  of which drawing", drawTimes);
+  Report("  of which the swap", swapTimes);
+  drawTimes.clear();
+  swapTimes.clear();
 
   // A game: the pointer rests at the left edge, so the view turns all the time.
   form.GLSceneViewer1MouseMove(5, 300);
@@ -87,6 +100,8 @@ int main() {
     if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, 300);
   }
   Report("frame during a game (logic, drawing, swap)", game);
+  Report("  of which drawing", drawTimes);
+  Report("  of which the swap", swapTimes);
   Report("triangles drawn in a game frame", triangles, "  ");
 
   std::vector<double> picks;

@@ -8,20 +8,6 @@
 #include "scene/SceneVisitor.h"
 
 namespace zarven::scene {
-namespace {
-
-const TGLLightSource* FindShiningLight(const TGLBaseSceneObject& node) {
-  for (int i = 0; i < node.ChildCount(); ++i) {
-    const TGLBaseSceneObject* child = node.ChildAt(i);
-    if (const auto* light = dynamic_cast<const TGLLightSource*>(child); light != nullptr && light->Shining)
-      return light;
-    if (const TGLLightSource* found = FindShiningLight(*child)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) {
   positions.clear();
   indices.clear();
@@ -42,37 +28,6 @@ void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, 
   }
 }
 
-FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height) {
-  FrameView f;
-  f.width = width;
-  f.height = height;
-  f.fogOn = viewer.FogEnable;
-  f.fog = viewer.FogEnvironment;
-  f.lightingOn = viewer.Lighting;
-  f.faceCulling = viewer.FaceCulling;
-  f.light = FindShiningLight(scene.Objects);
-  const TGLCamera* camera = viewer.Camera;
-  if (camera == nullptr) return f;
-  const Frustum fr = PerspectiveFor(width, height, camera->FocalLength, camera->DepthOfView);
-  f.nearPlane = fr.nearPlane;
-  f.farPlane = fr.farPlane;
-  f.left = fr.left;
-  f.rightEdge = fr.right;
-  f.bottom = fr.bottom;
-  f.top = fr.top;
-  f.projection = fr.Matrix();
-  f.eye = camera->AbsolutePosition();
-  const glm::mat4 parent = camera->Parent() != nullptr ? camera->Parent()->AbsoluteMatrix() : glm::mat4(1.0f);
-  const glm::vec3 upHint = glm::vec3(parent * glm::vec4(glm::vec3(camera->Up), 0.0f));
-  const glm::vec3 target = camera->TargetObject != nullptr
-                               ? camera->TargetObject->AbsolutePosition()
-                               : f.eye + glm::vec3(parent * glm::vec4(glm::vec3(camera->Direction), 0.0f));
-  f.view = glm::lookAt(f.eye, target, upHint);
-  f.right = glm::vec3(f.view[0][0], f.view[1][0], f.view[2][0]);
-  f.up = glm::vec3(f.view[0][1], f.view[1][1], f.view[2][1]);
-  f.forward = -glm::vec3(f.view[0][2], f.view[1][2], f.view[2][2]);
-  return f;
-}
 
 // Walks the scene graph in order and draws each visible object before its children.
 class DrawVisitor final : public SceneVisitor {

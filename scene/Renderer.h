@@ -15,9 +15,6 @@
 
 namespace zarven::scene {
 
-// The camera's view of the scene for a view of width x height pixels.
-FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
-
 class Renderer {
  public:
   Renderer();  // needs the context current
