@@ -72,8 +72,23 @@ class VirtualDisplay:
 
     def screenshot(self, save_as=None):
         # 8 bits a channel: ImageMagick would otherwise write 16-bit samples, two bytes each.
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(), check=True,
-                              capture_output=True).stdout
+        data = subprocess.run(self.CAPTURE, env=self.env(), check=True, capture_output=True).stdout
+        return self._decode(data, save_as)
+
+    CAPTURE = ["import", "-window", "root", "-depth", "8", "ppm:-"]
+
+    def burst(self, count=4, spacing=0.12):
+        """Screenshots started `spacing` seconds apart without waiting for each other, for what
+        shows only briefly (a capture takes longer than that on a busy machine)."""
+        procs = []
+        for i in range(count):
+            procs.append(subprocess.Popen(self.CAPTURE, env=self.env(), stdout=subprocess.PIPE,
+                                          stderr=subprocess.DEVNULL))
+            if i + 1 < count:
+                time.sleep(spacing)
+        return [self._decode(p.communicate()[0]) for p in procs]
+
+    def _decode(self, data, save_as=None):
         # binary PPM: P6 <w> <h> <max>\n<rgb...>
         fields, pos = [], 0
         while len(fields) < 4:
@@ -325,6 +340,12 @@ def shoot_at_start(display):
     display.xdotool("mousemove", "--sync", str(x), str(y))
     display.xdotool("click", "--repeat", "2", "--delay", "1", "1")
     return x, y
+
+
+def bolt_pixels(screen):
+    """Pixels of the lightning's white core line in the sky above the start-up view's horizon,
+    where nothing else is pure white (the sky is blue there, the fog and snow lie lower)."""
+    return sum(1 for y in range(0, 120, 2) for x in range(0, 1024, 2) if min(screen.pixel(x, y)) >= 250)
 
 
 # The high-score file "hiscore.lst": nine entries of 28 bytes (score, name length, 20 name

@@ -38,6 +38,8 @@ class Games(unittest.TestCase):
         # Enemies stand still between games. Two clicks in one pass of the event loop: the first
         # starts a game, the second shoots at an enemy before anything has moved.
         harness.shoot_at_start(self.display)
+        # The bolt shows at once, from the player's position to the enemy.
+        self.assertTrue(any(harness.bolt_pixels(s) > 20 for s in self.display.burst()), "the lightning bolt")
         self.display.screenshot("shot.png")
         # The score line shows the points at the next timer tick: a second digit of the score.
         self.wait_screen(lambda s: score_line_cells(s)[:5] == [True] * 5, "the score line")

@@ -78,6 +78,19 @@ class MainWindow(unittest.TestCase):
         self.assertIn("exit 0", out)
 
 
+class WithoutOpenGL33(unittest.TestCase):
+    def test_says_so_in_one_line_and_fails(self):
+        display = harness.VirtualDisplay()
+        self.addCleanup(display.close)
+        env = dict(display.env(), MESA_GL_VERSION_OVERRIDE="3.0", SDL_AUDIODRIVER="dummy")
+        result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
+                                cwd=harness.DATA_DIR)
+        self.assertNotEqual(result.returncode, 0)
+        lines = [l for l in result.stderr.splitlines() if l.strip()]
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertIn("OpenGL 3.3", lines[0])
+
+
 class WithoutDisplay(unittest.TestCase):
     def test_says_so_in_one_line_and_fails(self):
         env = dict(os.environ)
