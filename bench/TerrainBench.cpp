@@ -1,8 +1,10 @@
 // The terrain's share of a frame at 1024 x 768: the view from the player's start, and a flight
 // over the landscape (50 units a second at 60 frames a second, turning now and then), each with
 // the game's 256 x 256 height map and with a 1024 x 1024 one. Prints the median and 99th
-// percentile frame time (drawing and swap, all of the scene but the squadron) and the terrain's
-// triangles per frame; the per-frame cost must not grow with the map.
+// percentile frame time (drawing and swap, all of the scene but the squadron), the median
+// processor time of a frame summed over all threads (the software rasterizer's included; it is
+// what a busy machine cannot inflate), and the terrain's triangles per frame. The per-frame cost
+// must not grow with the map.
 // Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_terrain
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "scene/Renderer.h"
@@ -48,16 +51,23 @@ platform::Image LargeMap(const platform::Image& small) {
   return large;
 }
 
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   std::vector<double> terrainTriangles, allTriangles;
-  double tilesMax = 0;
 };
 
 void Print(const char* what, const Figures& f) {
-  std::printf("%-44s median %7.3f ms  p99 %7.3f ms | terrain triangles median %6.0f max %6.0f | all max %6.0f\n",
-              what, Percentile(f.ms, 0.5), Percentile(f.ms, 0.99), Percentile(f.terrainTriangles, 0.5),
-              Percentile(f.terrainTriangles, 1.0), Percentile(f.allTriangles, 1.0));
+  std::printf(
+      "%-40s median %6.2f ms  p99 %6.2f ms  cpu median %6.2f ms | terrain triangles median %5.0f max %5.0f | "
+      "all max %5.0f\n",
+      what, Percentile(f.ms, 0.5), Percentile(f.ms, 0.99), Percentile(f.cpuMs, 0.5), Percentile(f.terrainTriangles, 0.5),
+      Percentile(f.terrainTriangles, 1.0), Percentile(f.allTriangles, 1.0));
 }
 
 // `frames` frames; `move` places the rig and camera before each one (not timed).
@@ -67,10 +77,12 @@ Figures Run(SDL_Window* window, scene::TForm1Components& c, scene::Renderer& r, 
   for (int i = 0; i < frames; ++i) {
     move(i);
     const auto start = Clock::now();
+    const double cpuStart = CpuMs();
     const scene::RenderStats stats = r.Render(c.GLScene1, c.GLSceneViewer1, kWidth, kHeight);
     SDL_GL_SwapWindow(window);
     glFinish();  // the software rasterizer may still be drawing: count all of it
     f.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    f.cpuMs.push_back(CpuMs() - cpuStart);
     f.terrainTriangles.push_back(static_cast<double>(r.Terrain().LastDraw().triangles));
     f.allTriangles.push_back(static_cast<double>(stats.triangles));
   }
@@ -145,7 +157,7 @@ int main() {
       Print(what, Run(window, c, renderer, 300, start));
       std::snprintf(what, sizeof what, "flight (60 s of play), %s map", name);
       Print(what, Run(window, c, renderer, 3600, flight));
-      std::printf("%-44s tiles on the GPU %zu (%zu bytes), height tiles pooled %zu (%zu bytes)\n", "",
+      std::printf("%-40s tiles on the GPU %zu (%zu bytes), height tiles pooled %zu (%zu bytes)\n", "",
                   renderer.Terrain().LastDraw().cachedTiles, renderer.Terrain().LastDraw().cachedBytes,
                   c.GLBitmapHDS1.PoolTileCount(), c.GLBitmapHDS1.PoolBytes());
     }
