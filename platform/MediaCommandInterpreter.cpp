@@ -185,8 +185,8 @@ std::uint32_t MediaCommandInterpreter::Play(Device& device) {
     // synthesizer, restarted again so soon, would drop the notes of the first beat (the music
     // watch restarts a finished piece twice, on two successive frames). It plays on instead.
     constexpr auto kJustStarted = std::chrono::milliseconds(250);
-    if (currentMusic_ == &device && Mix_PlayingMusic() != 0 && Clock::now() - device.startedAt < kJustStarted)
-      return kMediaOk;
+    const auto played = Clock::now() - device.startedAt;
+    if (Mode(device) == "playing" && played < kJustStarted) return kMediaOk;
     // Starting a piece always begins it from its first tick and stops any other music.
     if (Mix_PlayMusic(device.music.get(), 0) != 0) {
       currentMusic_ = nullptr;
