@@ -1,5 +1,7 @@
 #include "scene/HudTextDrawer.h"
 
+#include "scene/gl/TextureFilters.h"
+
 namespace zarven::scene {
 namespace {
 
@@ -26,17 +28,6 @@ void main() { fragColor = texture(uGlyphs, vTexCoord); }
 
 constexpr int kFloatsPerVertex = 4;
 
-GLint MagFilterOf(TGLMagFilter f) { return f == TGLMagFilter::maNearest ? GL_NEAREST : GL_LINEAR; }
-
-GLint MinFilterOf(TGLMinFilter f) {
-  switch (f) {
-    case TGLMinFilter::miNearest: return GL_NEAREST;
-    case TGLMinFilter::miLinear: return GL_LINEAR;
-    case TGLMinFilter::miLinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
-  }
-  return GL_LINEAR;
-}
-
 }  // namespace
 
 HudTextDrawer::HudTextDrawer() : program_("hud text", kVertex, kFragment) {
@@ -62,10 +53,10 @@ bool HudTextDrawer::PrepareTexture(const TBitmapFont& font) {
   glBindTexture(GL_TEXTURE_2D, texture_.get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  const GLint minFilter = MinFilterOf(font.MinFilter);
+  const GLint minFilter = gl::MinFilterOf(font.MinFilter);
   if (minFilter == GL_LINEAR_MIPMAP_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilterOf(font.MagFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gl::MagFilterOf(font.MagFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   textureRevision_ = font.GlyphsRevision();

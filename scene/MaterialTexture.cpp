@@ -2,19 +2,9 @@
 
 #include <vector>
 
+#include "scene/gl/TextureFilters.h"
+
 namespace zarven::scene {
-namespace {
-
-GLint MinFilterOf(TGLMinFilter f) {
-  switch (f) {
-    case TGLMinFilter::miNearest: return GL_NEAREST;
-    case TGLMinFilter::miLinear: return GL_LINEAR;
-    case TGLMinFilter::miLinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
-  }
-  return GL_LINEAR;
-}
-
-}  // namespace
 
 bool MaterialTexture::Bind(const TGLTexture& texture, int unit) {
   if (texture.Disabled || texture.Image.Empty()) return false;
@@ -61,7 +51,7 @@ void MaterialTexture::Upload(const TGLTexture& texture) {
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(texture.MinFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gl::MinFilterOf(texture.MinFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                   texture.MagFilter == TGLMagFilter::maNearest ? GL_NEAREST : GL_LINEAR);
   if (texture.MinFilter == TGLMinFilter::miLinearMipmapLinear) glGenerateMipmap(GL_TEXTURE_2D);
