@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/MainUnit.h"
+#include "audio/Audio.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -114,7 +115,11 @@ int main() {
   }
   Report("pick query on a click", picks);
 
-  // The frame handler alone (no drawing), in batches to see below the clock's resolution.
+  // The frame handler alone (no drawing), in batches to see below the clock's resolution,
+  // after the event loop has dispatched what the window received (its keyboard focus).
+  app.SetEvents(&form, &form.Timer1);
+  for (int i = 0; i < 5; ++i) app.ProcessMessages();
+  std::printf("keyboard focus on the main window: %s\n", SDL_GetKeyboardFocus() == window ? "yes" : "no");
   std::vector<double> logic;
   for (int batch = 0; batch < 200; ++batch) {
     const auto t0 = Clock::now();
@@ -122,6 +127,15 @@ int main() {
     logic.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
   }
   Report("game logic of one frame (no drawing)", logic, "us");
+
+  // Its parts: the music watch, the flight and the enemy step.
+  std::vector<double> music;
+  for (int batch = 0; batch < 200; ++batch) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 50; ++i) audio::PollMusic(media, form.MusicModeNow, form.MusicModePrev);
+    music.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
+  }
+  Report("  of which the music watch", music, "us");
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -70,9 +70,14 @@ void Application::Dispatch(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseMainWindow();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) keys_.NoteFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.NoteFocus(false);
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE) keys_.NotePressed();
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_ESCAPE) keys_.NoteReleased();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (events_ != nullptr) events_->MouseDown(e.button.button, e.button.x, e.button.y);

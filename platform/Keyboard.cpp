@@ -24,7 +24,7 @@ bool EscapeKey::HeldNow() {
 std::int16_t EscapeKey::GetAsyncKeyState(int virtualKey) {
   if (virtualKey != VK_ESCAPE) return 0;
   std::int16_t state = 0;
-  if (HeldNow()) state = static_cast<std::int16_t>(0x8000);
+  if (focused_ ? heldByEvents_ : HeldNow()) state = static_cast<std::int16_t>(0x8000);
   if (pressedSinceQuery_) state = static_cast<std::int16_t>(state | 1);
   pressedSinceQuery_ = false;
   return state;

@@ -5,10 +5,11 @@ struct _XDisplay;  // Xlib's display; its header is kept out of ours (it defines
 
 namespace zarven::platform {
 
-// Escape as the game asks for it: held now anywhere on the display (the X server's key map,
-// like the asynchronous state of the original platform, so it works whichever window has the
-// focus), or pressed since the previous query (a key press event seen by our window, so a
-// press shorter than a frame is not lost).
+// Escape as the game asks for it: held now, or pressed since the previous query. While our
+// window has the keyboard focus its key events say both; without the focus (the name dialog
+// is open, the window is hidden) the X server's key map is asked instead, like the
+// asynchronous key state of the original platform, which works whichever window has the
+// focus. The key map costs a round trip to the server, so it is not asked on every frame.
 class EscapeKey final : public KeySource {
  public:
   EscapeKey();
@@ -16,8 +17,16 @@ class EscapeKey final : public KeySource {
   EscapeKey(const EscapeKey&) = delete;
   EscapeKey& operator=(const EscapeKey&) = delete;
 
-  // Called by the event loop for every Escape key press it receives.
-  void NotePressed() { pressedSinceQuery_ = true; }
+  // Called by the event loop for Escape key events and focus changes of our window.
+  void NotePressed() {
+    pressedSinceQuery_ = true;
+    heldByEvents_ = true;
+  }
+  void NoteReleased() { heldByEvents_ = false; }
+  void NoteFocus(bool focused) {
+    focused_ = focused;
+    heldByEvents_ = false;
+  }
   std::int16_t GetAsyncKeyState(int virtualKey) override;
 
  private:
@@ -25,6 +34,8 @@ class EscapeKey final : public KeySource {
   _XDisplay* display_ = nullptr;
   unsigned escapeKeycode_ = 0;
   bool pressedSinceQuery_ = false;
+  bool heldByEvents_ = false;
+  bool focused_ = false;
 };
 
 }  // namespace zarven::platform

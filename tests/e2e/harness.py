@@ -343,9 +343,18 @@ def shoot_at_start(display):
 
 
 def bolt_pixels(screen):
-    """Pixels of the lightning's white core line in the sky above the start-up view's horizon,
-    where nothing else is pure white (the sky is blue there, the fog and snow lie lower)."""
-    return sum(1 for y in range(0, 120, 2) for x in range(0, 1024, 2) if min(screen.pixel(x, y)) >= 250)
+    """Pixels of the lightning's white core line where it crosses clear sky: pure white with
+    the sky's blue a few pixels beside it (the white fog and snow lie against white, the
+    glyphs are gold)."""
+    def sky(p):
+        return p[2] - p[0] > 60
+    count = 0
+    for y in range(0, 450, 2):
+        for x in range(4, 1020, 2):
+            p = screen.pixel(x, y)
+            if min(p) >= 250 and (sky(screen.pixel(x - 4, y)) or sky(screen.pixel(x + 4, y))):
+                count += 1
+    return count
 
 
 # The high-score file "hiscore.lst": nine entries of 28 bytes (score, name length, 20 name
