@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark against the figures of the design (1024 x 768, under a
+# virtual X server of its own). Usage: bash bench/run_all.sh [BUILD_DIR=build]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zarven3d zarven_data zarven_bench_game zarven_bench_terrain zarven_bench_squadron
+export SDL_AUDIODRIVER=dummy
+for bench in zarven_bench_game zarven_bench_terrain zarven_bench_squadron; do
+  echo "== $bench"
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/$bench"
+done
+echo "== start-up"
+bash "$root/bench/startup_to_dialog.sh" "$build/run" 10
