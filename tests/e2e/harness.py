@@ -9,6 +9,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 EXE = os.environ.get("ZARVEN_EXE", "")
 DATA_DIR = os.environ.get("ZARVEN_DATA_DIR", "")
@@ -216,6 +217,22 @@ class Game:
         self.stderr.close()
         if self.owns_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class GameTestCase(unittest.TestCase):
+    """A test with a virtual display of its own, and games started on it that end with the test."""
+
+    def setUp(self):
+        self.display = VirtualDisplay()
+        self.addCleanup(self.display.close)
+
+    def start(self, **kw):
+        game = Game(self.display, **kw)
+        self.addCleanup(game.close)
+        return game
+
+    def wait_screen(self, condition, what, timeout=60):
+        return wait_screen(self.display, condition, what, timeout)
 
 
 def close_by_window_manager(display, window):

@@ -8,24 +8,12 @@ import harness
 from harness import banner_shown, occupancy, read_table, score_line_cells, table_file
 
 
-class Games(unittest.TestCase):
-    def setUp(self):
-        self.display = harness.VirtualDisplay()
-        self.addCleanup(self.display.close)
-
-    def start(self, **kw):
-        game = harness.Game(self.display, **kw)
-        self.addCleanup(game.close)
-        return game
-
+class Games(harness.GameTestCase):
     def answer_dialog(self, game, keys=("Return",), text=None):
         game.name_dialog()
         self.assertFalse([w for w in game.windows("^Zarven 3D$")
                           if game.window_size(w) == (1024, 768)], "the main window shows only after the dialog")
         return game.answer_name_dialog(keys, text)
-
-    def wait_screen(self, condition, what, timeout=60):
-        return harness.wait_screen(self.display, condition, what, timeout)
 
     def test_a_game_that_scores_ends_by_escape_and_enters_the_table(self):
         # A table of low scores, so that any hit enters it.

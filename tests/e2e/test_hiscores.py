@@ -30,19 +30,7 @@ def list_shows(table):
     return check
 
 
-class HighScores(unittest.TestCase):
-    def setUp(self):
-        self.display = harness.VirtualDisplay()
-        self.addCleanup(self.display.close)
-
-    def start(self, **kw):
-        game = harness.Game(self.display, **kw)
-        self.addCleanup(game.close)
-        return game
-
-    def wait_screen(self, condition, what, timeout=60):
-        return harness.wait_screen(self.display, condition, what, timeout)
-
+class HighScores(harness.GameTestCase):
     def test_typed_name_and_score_reach_the_file_and_the_next_runs_list(self):
         first = self.start(files={"hiscore.lst": harness.table_file(LOW)})
         first.answer_name_dialog(text="Ace of mars")

@@ -13,16 +13,7 @@ def near(pixel, colour, tolerance=6):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
 
 
-class MainWindow(unittest.TestCase):
-    def setUp(self):
-        self.display = harness.VirtualDisplay()
-        self.addCleanup(self.display.close)
-
-    def start(self, **kw):
-        game = harness.Game(self.display, **kw)
-        self.addCleanup(game.close)
-        return game
-
+class MainWindow(harness.GameTestCase):
     def test_sky_fog_and_background_then_close_by_window_manager(self):
         # Without a height map the terrain draws nothing, so the silver background shows
         # below the sky; start-up reports the missing file in one error box and goes on.
