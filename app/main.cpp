@@ -28,6 +28,9 @@ int main() {
             return scores::AskPlayerName([&application] { application.ProcessMessages(); },
                                          [&application] { return !application.Terminated(); });
           }});
+      // The view fills the window from the start, before its first drawing.
+      form.GLSceneViewer1.Width = application.ViewWidth();
+      form.GLSceneViewer1.Height = application.ViewHeight();
       application.SetEvents(&form, &form.Timer1);
       form.FormCreate();
       application.MakeMainWindow();
