@@ -74,5 +74,24 @@ class Games(harness.GameTestCase):
         self.assertEqual(game.wait_exit(), 0)
 
 
+class TimeoutEnd(harness.GameTestCase):
+    def test_a_game_ends_by_itself_after_180_seconds(self):
+        # The real 180 seconds: the program reads no setting that could shorten them.
+        game = self.start()
+        game.answer_name_dialog()
+        self.wait_screen(banner_shown, "the banner")
+        game.click(512, 400)
+        self.wait_screen(lambda s: not banner_shown(s), "the game to start")
+        screen = self.wait_screen(banner_shown, "the banner after the game's time", timeout=240)
+        self.display.screenshot("after-timeout.png")
+        # The last line stays: remaining time 0 (or below after a late tick).
+        cells = score_line_cells(screen)
+        expected = [(occupancy(text) + [False] * 18)[:18] for text in ("SCORE: 0 TIME: 0", "SCORE: 0 TIME: -1")]
+        self.assertIn(cells[:18], expected)
+        self.assertIsNone(game.proc.poll(), "the end of a game does not quit")
+        self.display.xdotool("key", "Escape")  # Escape was not latched by the timeout: it quits
+        self.assertEqual(game.wait_exit(), 0)
+
+
 if __name__ == "__main__":
     unittest.main()
