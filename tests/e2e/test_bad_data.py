@@ -8,7 +8,6 @@ import os
 import random
 import shutil
 import stat
-import struct
 import subprocess
 import tempfile
 import unittest
@@ -37,16 +36,8 @@ def damaged(original, how, seed):
     return original[:2] + noise + original[64:]
 
 
-def table_file(entries):
-    data = b""
-    for score, name in entries:
-        raw = name.encode("cp1252")
-        data += struct.pack("<iB", score, len(raw)) + raw.ljust(20, b"\0") + b"\0\0\0"
-    return data
-
-
 # A valid table unlike the defaults, present in every data-file case.
-PLAYED_TABLE = table_file([(9000 - 1000 * r, "PLAYER %d" % r) for r in range(9)])
+PLAYED_TABLE = harness.table_file([(9000 - 1000 * r, "PLAYER %d" % r) for r in range(9)])
 
 # Hand-made or broken high-score files: (case, bytes, or None for a folder of that name).
 HISCORE_CASES = [
