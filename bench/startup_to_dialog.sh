@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Process start -> name dialog on screen, measured RUNS times under a virtual X server.
 # Usage: bench/startup_to_dialog.sh [RUN_DIR=build/run] [RUNS=10]
+#
+# The moment the dialog is on screen is the X server's MapNotify for it, read from `xev`
+# watching the root window: no polling, so nothing else competes with the starting program
+# for the two cores (a loop starting `xdotool` every few milliseconds added about 100 ms).
 set -euo pipefail
 run_dir="$(cd "${1:-build/run}" && pwd)"
 runs="${2:-10}"
@@ -12,14 +16,57 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 read -r display <&3
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
-times=()
-for ((i = 0; i < runs; i++)); do
-  start=$(date +%s%N)
-  (cd "$work" && exec "$run_dir/zarven3d") >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^Namen eingeben$' >/dev/null 2>&1; do sleep 0.005; done
-  end=$(date +%s%N)
-  times+=($(( (end - start) / 1000000 )))
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-done
-printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {p=int(NR*0.99+0.999); if (p<1) p=1; printf "process start -> name dialog on screen: median %d ms, 99th percentile %d ms (%d runs)\n", a[int((NR+1)/2)], a[p], NR}'
+python3 - "$run_dir/zarven3d" "$work" "$runs" <<'PY'
+import queue, subprocess, sys, threading, time
+
+program, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+
+def watch_root():
+    """xev on the root window, its lines in a queue with the time each arrived."""
+    xev = subprocess.Popen(["xev", "-root", "-event", "substructure", "-event", "property"],
+                           stdout=subprocess.PIPE, text=True)
+    lines = queue.Queue()
+
+    def read():
+        for line in xev.stdout:
+            lines.put((time.monotonic(), line))
+
+    threading.Thread(target=read, daemon=True).start()
+    # xev is listening once it reports a property set on the root window.
+    while True:
+        subprocess.run(["xprop", "-root", "-f", "ZARVEN_BENCH", "8s", "-set", "ZARVEN_BENCH", "ready"], check=True)
+        try:
+            while not lines.get(timeout=0.2)[1].startswith("PropertyNotify"):
+                pass
+            return xev, lines
+        except queue.Empty:
+            continue
+
+
+times = []
+for _ in range(runs):
+    xev, lines = watch_root()
+    while not lines.empty():
+        lines.get()
+    start = time.monotonic()
+    game = subprocess.Popen([program], cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while True:
+        mapped, line = lines.get(timeout=30)
+        if line.startswith("MapNotify"):
+            window = lines.get(timeout=5)[1].split("window ")[1].split(",")[0]
+            break
+    name = subprocess.run(["xdotool", "getwindowname", str(int(window, 16))],
+                          capture_output=True, text=True).stdout.strip()
+    game.terminate()
+    game.wait()
+    xev.terminate()
+    xev.wait()
+    if name != "Namen eingeben":
+        sys.exit(f"the first window on screen was {name!r}, not the name dialog")
+    times.append((mapped - start) * 1000)
+times.sort()
+p99 = times[min(len(times) - 1, max(0, -(-len(times) * 99 // 100) - 1))]
+print("process start -> name dialog on screen: median %d ms, 99th percentile %d ms (%d runs)"
+      % (times[(len(times) - 1) // 2], p99, len(times)))
+PY
