@@ -1,58 +1,34 @@
 // Head-up text on rendered pixels: the glyph quads land on the view pixels the layout gives,
 // the font's transparent colour lets the background through, and nothing is drawn without a
 // glyph picture.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "scene/HudTextDrawer.h"
-#include "scene/gl/GlObjects.h"
+#include "tests/gl/OffscreenView.h"
 
 namespace zarven::scene {
 namespace {
 
 constexpr int kViewWidth = 128, kViewHeight = 64;
-using Rgb = std::array<std::uint8_t, 3>;
+using Rgb = testing::OffscreenView::Rgb;
 constexpr Rgb kClear{0, 0, 255};
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0};
 
-// A hidden window's OpenGL 3.3 core context, drawing into an offscreen colour buffer.
+// Each test draws into an offscreen view of its own.
 class GlView : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("hud", 0, 0, kViewWidth, kViewHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
-    GLuint name = 0;
-    glGenRenderbuffers(1, &name);
-    colour_ = gl::Renderbuffer(name);
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kViewWidth, kViewHeight);
-    glGenFramebuffers(1, &name);
-    framebuffer_ = gl::Framebuffer(name);
-    glBindFramebuffer(GL_FRAMEBUFFER, name);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_.get());
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    view_ = std::make_unique<testing::OffscreenView>(kViewWidth, kViewHeight);
     glViewport(0, 0, kViewWidth, kViewHeight);
     frame_.width = kViewWidth;
     frame_.height = kViewHeight;
   }
   void TearDown() override {
     drawer_.reset();
-    framebuffer_.Reset();
-    colour_.Reset();
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    view_.reset();
   }
 
   // Clears, draws the text, and reads the view back with its top row first.
@@ -62,23 +38,12 @@ class GlView : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT);
     RenderStats stats;
     drawer_->Draw(text, frame_, stats);
-    std::vector<std::uint8_t> raw(static_cast<size_t>(kViewWidth * kViewHeight * 4));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    std::vector<Rgb> pixels = view_->ReadColour();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    std::vector<Rgb> pixels(static_cast<size_t>(kViewWidth * kViewHeight));
-    for (int y = 0; y < kViewHeight; ++y)
-      for (int x = 0; x < kViewWidth; ++x) {
-        const std::uint8_t* p = &raw[static_cast<size_t>(((kViewHeight - 1 - y) * kViewWidth + x) * 4)];
-        pixels[static_cast<size_t>(y * kViewWidth + x)] = {p[0], p[1], p[2]};
-      }
     return pixels;
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  gl::Renderbuffer colour_;
-  gl::Framebuffer framebuffer_;
+  std::unique_ptr<testing::OffscreenView> view_;
   FrameView frame_;
   std::unique_ptr<HudTextDrawer> drawer_;
 };

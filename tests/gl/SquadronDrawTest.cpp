@@ -1,18 +1,17 @@
 // The squadron on rendered frames: the master and all 25 proxies draw the one mesh from one
 // GPU buffer, each under its own placement, lit; enemies outside the view cost nothing.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "game/Random.h"
 #include "game/Squadron.h"
 #include "scene/MeshDrawer.h"
 #include "scene/Renderer.h"
-#include "scene/gl/GlObjects.h"
+#include "tests/gl/OffscreenView.h"
 
 namespace zarven::scene {
 namespace {
@@ -23,30 +22,8 @@ const std::string kMeshFile = std::string(ZARVEN_RUN_DIR) + "/killer.3ds";
 class SquadronDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("squadron", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
-    // An offscreen colour and depth buffer: a hidden window's own pixels are not ours to read.
-    GLuint name = 0;
-    glGenRenderbuffers(1, &name);
-    colour_ = gl::Renderbuffer(name);
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    glGenRenderbuffers(1, &name);
-    depth_ = gl::Renderbuffer(name);
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-    glGenFramebuffers(1, &name);
-    framebuffer_ = gl::Framebuffer(name);
-    glBindFramebuffer(GL_FRAMEBUFFER, name);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_.get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    // An offscreen view: a hidden window's own pixels are not ours to read.
+    view_ = std::make_unique<testing::OffscreenView>(kWidth, kHeight);
 
     game::ResetRandom();
     game::SetUpMaster(*c_.Feind, kMeshFile);
@@ -58,14 +35,7 @@ class SquadronDraw : public ::testing::Test {
       e.Position = {static_cast<float>(i % 6 - 2.5) * 12.0f, 8.0f, -static_cast<float>(i / 6) * 25.0f - 10.0f, 1.0f};
     }
   }
-  void TearDown() override {
-    framebuffer_.Reset();
-    depth_.Reset();
-    colour_.Reset();
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
+  void TearDown() override { view_.reset(); }
 
   std::array<std::uint8_t, 4> Pixel(int x, int yFromTop) const {
     std::array<std::uint8_t, 4> p{};
@@ -74,10 +44,7 @@ class SquadronDraw : public ::testing::Test {
   }
 
   TForm1Components c_;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  gl::Renderbuffer colour_, depth_;
-  gl::Framebuffer framebuffer_;
+  std::unique_ptr<testing::OffscreenView> view_;
 };
 
 TEST_F(SquadronDraw, AllTwentySixDrawTheOneMeshFromOneBuffer) {
