@@ -2,7 +2,6 @@
 // frame (enemy step, drawing, swap) at 1024 x 768 with all 26 enemies in view, against the
 // same frame as the squadron stands at start-up (only what is in view is drawn).
 // Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_squadron
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -10,8 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
+#include "bench/BenchWindow.h"
 #include "game/Random.h"
 #include "game/Squadron.h"
 #include "scene/Renderer.h"
@@ -57,7 +58,7 @@ struct FrameFigures {
 // Frames of a running game, the rig standing still: enemy step, drawing, swap. `place` puts
 // the enemies where the scenario wants them before each frame (not timed).
 template <class Place>
-FrameFigures Frames(SDL_Window* window, scene::TForm1Components& c, scene::Renderer& renderer, int count,
+FrameFigures Frames(const bench::BenchWindow& window, scene::TForm1Components& c, scene::Renderer& renderer, int count,
                     Place place) {
   FrameFigures f;
   for (int i = 0; i < count; ++i) {
@@ -65,7 +66,7 @@ FrameFigures Frames(SDL_Window* window, scene::TForm1Components& c, scene::Rende
     const auto start = Clock::now();
     game::EnemyStep(*c.DummyCube2, *c.DummyCube1, *c.Sphere1, c.GLThorFXManager1, 1.0 / 60.0);
     f.last = renderer.Render(c.GLScene1, c.GLSceneViewer1, kWidth, kHeight);
-    SDL_GL_SwapWindow(window);
+    window.Swap();
     glFinish();  // the software rasterizer may still be drawing: count all of it
     f.ms.push_back(Ms(Clock::now() - start));
   }
@@ -74,7 +75,7 @@ FrameFigures Frames(SDL_Window* window, scene::TForm1Components& c, scene::Rende
 
 }  // namespace
 
-int main() {
+int main() try {
   if (chdir(ZARVEN_RUN_DIR) != 0) {
     std::perror(ZARVEN_RUN_DIR);
     return 1;
@@ -104,22 +105,7 @@ int main() {
     Report("enemy step, 26 enemies (game logic only)", step);
   }
 
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
-  SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-  if (context == nullptr) {
-    std::fprintf(stderr, "%s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetSwapInterval(0);
+  const bench::BenchWindow window(kWidth, kHeight);
 
   {
     scene::TForm1Components c;
@@ -165,8 +151,8 @@ int main() {
                 meshTriangles, all.last.triangles, all.last.triangles - none.last.triangles,
                 all.last.drawCalls - none.last.drawCalls, none.last.triangles, started.last.triangles);
   }
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "zarven_bench_squadron: %s\n", e.what());
+  return 1;
 }

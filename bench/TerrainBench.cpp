@@ -4,9 +4,9 @@
 // percentile frame time (drawing and swap, all of the scene but the squadron), the median
 // processor time of a frame summed over all threads (the software rasterizer's included; it is
 // what a busy machine cannot inflate), and the terrain's triangles per frame. The per-frame cost
-// must not grow with the map.
+// must not grow with the map. Last, the same flight with fewer texture layers shows what the
+// texturing costs.
 // Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_terrain
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -15,8 +15,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <tuple>
 #include <vector>
 
+#include "bench/BenchWindow.h"
 #include "scene/Renderer.h"
 
 using namespace zarven;
@@ -72,14 +75,14 @@ void Print(const char* what, const Figures& f) {
 
 // `frames` frames; `move` places the rig and camera before each one (not timed).
 template <class Move>
-Figures Run(SDL_Window* window, scene::TForm1Components& c, scene::Renderer& r, int frames, Move move) {
+Figures Run(const bench::BenchWindow& window, scene::TForm1Components& c, scene::Renderer& r, int frames, Move move) {
   Figures f;
   for (int i = 0; i < frames; ++i) {
     move(i);
     const auto start = Clock::now();
     const double cpuStart = CpuMs();
     const scene::RenderStats stats = r.Render(c.GLScene1, c.GLSceneViewer1, kWidth, kHeight);
-    SDL_GL_SwapWindow(window);
+    window.Swap();
     glFinish();  // the software rasterizer may still be drawing: count all of it
     f.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     f.cpuMs.push_back(CpuMs() - cpuStart);
@@ -102,27 +105,12 @@ void Fly(scene::TForm1Components& c, double x, double z, double heading) {
 
 }  // namespace
 
-int main() {
+int main() try {
   if (chdir(ZARVEN_RUN_DIR) != 0) {
     std::perror(ZARVEN_RUN_DIR);
     return 1;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
-  SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-  if (context == nullptr) {
-    std::fprintf(stderr, "%s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetSwapInterval(0);
+  const bench::BenchWindow window(kWidth, kHeight);
   {
     scene::TForm1Components c;
     c.GLBitmapHDS1.MaxPoolSize = 8388608;
@@ -161,9 +149,24 @@ int main() {
                   renderer.Terrain().LastDraw().cachedTiles, renderer.Terrain().LastDraw().cachedBytes,
                   c.GLBitmapHDS1.PoolTileCount(), c.GLBitmapHDS1.PoolBytes());
     }
+
+    // Where the terrain's time goes: the first 20 s of the flight with both texture layers, with
+    // the ground image alone, and untextured (the base colour under the fog), same geometry.
+    c.GLBitmapHDS1.Picture.Assign(small);
+    scene::TGLTexture& ground = c.GLMaterialLibrary1.Materials.at(0).Material.Texture;
+    scene::TGLTexture& detail = c.GLMaterialLibrary1.Materials.at(1).Material.Texture;
+    for (const auto& [name, groundOn, detailOn] :
+         {std::tuple{"flight (20 s), both texture layers", true, true},
+          std::tuple{"flight (20 s), ground image only", true, false},
+          std::tuple{"flight (20 s), untextured", false, false}}) {
+      ground.Disabled = !groundOn;
+      detail.Disabled = !detailOn;
+      Run(window, c, renderer, 20, flight);
+      Print(name, Run(window, c, renderer, 1200, flight));
+    }
   }
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "zarven_bench_terrain: %s\n", e.what());
+  return 1;
 }
