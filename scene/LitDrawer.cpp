@@ -87,10 +87,7 @@ LitDrawer::LitDrawer() : program_("lit", kVertex, kFragment.c_str()) {}
 void LitDrawer::Begin(const FrameView& frame) const {
   program_.Use();
   program_.Set("uProjection", frame.projection);
-  program_.Set("uFogOn", frame.fogOn ? 1 : 0);
-  program_.Set("uFogStart", frame.fog.FogStart);
-  program_.Set("uFogEnd", frame.fog.FogEnd);
-  program_.Set("uFogColor", frame.fog.FogColor);
+  gl::SetFogUniforms(program_, frame.fogOn, frame.fog);
   program_.Set("uSceneAmbient", kSceneAmbient);
   const bool lit = frame.lightingOn && frame.light != nullptr;
   program_.Set("uLightingOn", lit ? 1 : 0);

@@ -44,27 +44,19 @@ uniform sampler2D uDetail;
 uniform vec4 uGroundScaleOffset;  // xy scale, zw offset of the texture coordinates
 uniform vec4 uDetailScaleOffset;
 )" + gl::kFogUniformsGlsl + R"(
+// One texture layer over the colour so far; `mode` is a constant, so the choice folds away.
+vec3 Layer(vec3 c, vec4 t, int mode) {
+  if (mode == 0) return mix(c, t.rgb, t.a);
+  if (mode == 1) return c * t.rgb;
+  return t.rgb;
+}
 void main() {
   vec3 c = uBaseColor;
 #if GROUND_MODE >= 0
-  vec4 g = texture(uGround, vTex * uGroundScaleOffset.xy + uGroundScaleOffset.zw);
-#if GROUND_MODE == 0
-  c = mix(c, g.rgb, g.a);
-#elif GROUND_MODE == 1
-  c *= g.rgb;
-#else
-  c = g.rgb;
-#endif
+  c = Layer(c, texture(uGround, vTex * uGroundScaleOffset.xy + uGroundScaleOffset.zw), GROUND_MODE);
 #endif
 #if DETAIL_MODE >= 0
-  vec4 d = texture(uDetail, vTex * uDetailScaleOffset.xy + uDetailScaleOffset.zw);
-#if DETAIL_MODE == 0
-  c = mix(c, d.rgb, d.a);
-#elif DETAIL_MODE == 1
-  c *= d.rgb;
-#else
-  c = d.rgb;
-#endif
+  c = Layer(c, texture(uDetail, vTex * uDetailScaleOffset.xy + uDetailScaleOffset.zw), DETAIL_MODE);
 #endif
   fragColor = vec4(ApplyFog(c, vEyeDepth), 1.0);
 }
@@ -315,10 +307,7 @@ void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame
   const gl::ShaderProgram& shader = program.shader;
   shader.Use();
   shader.Set("uProjection", frame.projection);
-  shader.Set("uFogOn", frame.fogOn ? 1 : 0);
-  shader.Set("uFogStart", frame.fog.FogStart);
-  shader.Set("uFogEnd", frame.fog.FogEnd);
-  shader.Set("uFogColor", frame.fog.FogColor);
+  gl::SetFogUniforms(shader, frame.fogOn, frame.fog);
   shader.Set("uBaseColor", glm::vec3(groundMaterial->FrontProperties.Diffuse));
   shader.Set("uGround", 0);
   shader.Set("uDetail", 1);

@@ -1,5 +1,9 @@
 #pragma once
-// Linear fog by eye-plane distance, shared by the programs that draw fogged geometry.
+// Linear fog by eye-plane distance, shared by the programs that draw fogged geometry: the
+// GLSL that applies it, and the values its uniforms take.
+#include "scene/Components.h"
+#include "scene/gl/ShaderProgram.h"
+
 namespace zarven::scene::gl {
 
 inline constexpr const char* kFogUniformsGlsl = R"(
@@ -13,5 +17,13 @@ vec3 ApplyFog(vec3 color, float eyeDepth) {
   return mix(uFogColor.rgb, color, f);
 }
 )";
+
+// For a program in use whose source holds kFogUniformsGlsl.
+inline void SetFogUniforms(const ShaderProgram& program, bool fogOn, const TGLFogEnvironment& fog) {
+  program.Set("uFogOn", fogOn ? 1 : 0);
+  program.Set("uFogStart", fog.FogStart);
+  program.Set("uFogEnd", fog.FogEnd);
+  program.Set("uFogColor", fog.FogColor);
+}
 
 }  // namespace zarven::scene::gl

@@ -69,30 +69,29 @@ class MainWindow(harness.GameTestCase):
         self.assertIn("exit 0", out)
 
 
+def assert_one_line_failure(test, env, word):
+    """The program exits non-zero with a single line on stderr that names what is missing."""
+    result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
+                            cwd=harness.DATA_DIR)
+    test.assertNotEqual(result.returncode, 0)
+    lines = [l for l in result.stderr.splitlines() if l.strip()]
+    test.assertEqual(len(lines), 1, result.stderr)
+    test.assertIn(word, lines[0])
+
+
 class WithoutOpenGL33(unittest.TestCase):
     def test_says_so_in_one_line_and_fails(self):
         display = harness.VirtualDisplay()
         self.addCleanup(display.close)
         env = dict(display.env(), MESA_GL_VERSION_OVERRIDE="3.0", SDL_AUDIODRIVER="dummy")
-        result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
-                                cwd=harness.DATA_DIR)
-        self.assertNotEqual(result.returncode, 0)
-        lines = [l for l in result.stderr.splitlines() if l.strip()]
-        self.assertEqual(len(lines), 1, result.stderr)
-        self.assertIn("OpenGL 3.3", lines[0])
+        assert_one_line_failure(self, env, "OpenGL 3.3")
 
 
 class WithoutDisplay(unittest.TestCase):
     def test_says_so_in_one_line_and_fails(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
-        result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
-                                cwd=harness.DATA_DIR)
-        self.assertNotEqual(result.returncode, 0)
-        lines = [l for l in result.stderr.splitlines() if l.strip()]
-        self.assertEqual(len(lines), 1, result.stderr)
-        self.assertIn("display", lines[0])
-
+        assert_one_line_failure(self, env, "display")
 
 if __name__ == "__main__":
     unittest.main()
