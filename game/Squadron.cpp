@@ -52,15 +52,15 @@ void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind) {
   }
 }
 
-void RespawnEnemy(scene::TGLBaseSceneObject& enemy) {
+void RespawnEnemy(scene::TGLBaseSceneObject& enemy, const scene::TDummyCube& rig) {
   enemy.Direction.x = 0.0f;
   enemy.Direction.y = 1.0f;
   enemy.Direction.z = 0.0f;
-  enemy.Position.x = 0.0f;
+  enemy.Position.x = rig.Position.x;
   enemy.Position.y = kFlightHeight;
-  enemy.Position.z = 0.0f;
+  enemy.Position.z = rig.Position.z;
   enemy.SetRollAngle(static_cast<float>(RandomInt(360)));
-  // Direction x Up is minus the heading, so this lands behind the origin, facing it.
+  // Direction x Up is minus the heading, so this lands behind the rig's axis, facing it.
   enemy.StepSideways(kPutBackDistance);
   enemy.Tag = kLiveEnemy;
 }
@@ -80,10 +80,10 @@ void EnemyStep(scene::TDummyCube& group, const scene::TDummyCube& rig, scene::TS
       bolt.Target.z = e.Position.z - rig.Position.z - emitter.Position.z;
     }
     if (e.Position.y < 0.0f) {
-      RespawnEnemy(e);
+      RespawnEnemy(e, rig);
       emitter.Visible = false;
     }
-    if (OutOfRange(e, rig)) RespawnEnemy(e);
+    if (OutOfRange(e, rig)) RespawnEnemy(e, rig);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The enemy squadron: the master mesh object and its 25 proxies under one group node. Live
 // enemies fly straight and level; a struck one noses over into a loop until it drops below
-// the ground plane; enemies that drop below 0 or leave the player's range are put back.
+// the ground plane; enemies that drop below 0 or leave the player's range are put back around
+// the player, so that the squadron stays with the player wherever the flight goes.
 #include <cstdint>
 #include <string>
 
@@ -30,8 +31,13 @@ void SetUpMaster(scene::TFreeForm& feind, const std::string& meshFile);
 void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind);
 
 // Puts one enemy back into play: live, level, 1024 units from the vertical axis through the
-// origin and heading straight across it.
-void RespawnEnemy(scene::TGLBaseSceneObject& enemy);
+// player rig and heading straight across it.
+//
+// The place is taken around the rig, not around the world's origin: the landscape repeats
+// every 1024 units, so the player cannot tell where the origin is, and an enemy put back there
+// would be out of range again at once as soon as the rig is more than 3072 units away, leaving
+// the sky empty for the rest of the game.
+void RespawnEnemy(scene::TGLBaseSceneObject& enemy, const scene::TDummyCube& rig);
 
 // One frame of the squadron, with the frame's time in seconds: every enemy flies on, struck
 // ones bend downward with the bolt kept on them, and enemies below 0 or out of the rig's

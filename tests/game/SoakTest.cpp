@@ -4,7 +4,9 @@
 // have gone to NaN; over the run the live heap and the scene must not grow.
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -121,20 +123,8 @@ class Soak : public FormTest {
     media.sent.clear();  // the fake keeps every command; a real device keeps none
   }
 
-  // The pointer to a random place; but a pilot far out turns back towards the squadron, whose
-  // enemies always come back around the origin, by resting it in the steering strip on the
-  // side of the origin.
-  void Steer() {
-    const glm::vec4 rig = form.DummyCube1->Position;
-    if (rig.x * rig.x + rig.z * rig.z < 800.0f * 800.0f) {
-      form.GLSceneViewer1MouseMove(Uniform(0, 1023), Uniform(0, 767));
-      return;
-    }
-    // The camera trails the rig, which is never turned: forward is from the camera to the rig.
-    const glm::vec4 camera = form.GLCamera1->Position;
-    const float originOnTheLeft = -camera.z * -rig.x - -camera.x * -rig.z;  // (forward x to origin).y
-    form.GLSceneViewer1MouseMove(originOnTheLeft > 0.0f ? Uniform(0, 90) : Uniform(933, 1023), Uniform(0, 767));
-  }
+  // The pointer to a random place: the flight wanders, turning now and then.
+  void Steer() { form.GLSceneViewer1MouseMove(Uniform(0, 1023), Uniform(0, 767)); }
 
   // A shot at a random pixel; three in four are aimed at a random enemy in view instead, so
   // that strikes, struck enemies' loops and the bolt come up often.
@@ -244,6 +234,35 @@ TEST_F(Soak, AThousandGamesKeepTheTableSortedAndMemoryFlat) {
   RecordProperty("entered", entered);
   RecordProperty("heap_at_100", static_cast<int>(heapAt100));
   RecordProperty("heap_at_1000", static_cast<int>(heapAt1000));
+}
+
+// Enemies that leave the player's range come back around the player, wherever the flight has
+// gone: a whole game flown straight ahead (the rig ends 9,000 units from the origin) keeps the
+// squadron in the player's surroundings, minute by minute.
+TEST_F(Soak, AStraightFlightKeepsTheSquadronAroundThePlayerForTheWholeGame) {
+  constexpr float kFogEnd = 500.0f;
+  form.FrameTick(nowMs / 1000.0);
+  form.GLSceneViewer1MouseMove(512, 384);  // the middle: no turn
+  form.GLSceneViewer1MouseDown(1, 512, 384);
+  ASSERT_TRUE(form.Running);
+  double near[3] = {0, 0, 0};
+  int frames[3] = {0, 0, 0};
+  for (int frame = 0; form.Running; ++frame) {
+    ASSERT_LT(frame, 182 * 60);
+    Frame();
+    const int minute = std::min(frame / (60 * 60), 2);
+    const glm::vec3 rig(form.DummyCube1->Position);
+    for (int i = 0; i < form.DummyCube2->ChildCount(); ++i)
+      if (glm::distance(glm::vec3(form.DummyCube2->ChildAt(i)->Position), rig) <= kFogEnd) near[minute] += 1;
+    ++frames[minute];
+  }
+  EXPECT_GT(std::hypot(form.DummyCube1->Position.x, form.DummyCube1->Position.z), 8000.0f);
+  for (int minute = 0; minute < 3; ++minute) {
+    const double mean = near[minute] / frames[minute];
+    std::printf("minute %d: %.2f enemies within %.0f units on average\n", minute + 1, mean, kFogEnd);
+    RecordProperty("minute" + std::to_string(minute + 1), std::to_string(mean));
+    EXPECT_GE(mean, 5.0) << "minute " << minute + 1;
+  }
 }
 
 }  // namespace

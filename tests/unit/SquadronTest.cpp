@@ -203,11 +203,26 @@ TEST(EnemyStep, EnemiesOutOfRangeAlongXOrZAreTheOnlyOnesPutBack) {
     s.e->Position = {100.0f + k.dx, 34.0f, -300.0f + k.dz, 1.0f};
     s.Strike();
     s.Step(0.0);
-    const float fromAxis = std::hypot(s.e->Position.x, s.e->Position.z);
-    EXPECT_EQ(std::abs(fromAxis - 1024.0f) < 0.01f, k.putBack) << fromAxis;
+    const float fromRigAxis = std::hypot(s.e->Position.x - 100.0f, s.e->Position.z + 300.0f);
+    EXPECT_EQ(std::abs(fromRigAxis - 1024.0f) < 0.01f, k.putBack) << fromRigAxis;
     EXPECT_EQ(s.e->Tag, k.putBack ? 99 : 98);
     EXPECT_TRUE(s.c.Sphere1->Visible);  // leaving the range does not touch the bolt
   }
+}
+
+TEST(EnemyStep, FarFromTheOriginAnEnemyPutBackStaysInRangeAndFliesOn) {
+  OneEnemy s;
+  s.c.DummyCube1->Position = {5000.0f, 8.0f, -7000.0f, 1.0f};
+  s.e->Position = {0.0f, 34.0f, 0.0f, 1.0f};  // far out of the rig's range
+  s.Step(1.0 / 60.0);
+  const glm::vec3 putBack(s.e->Position);
+  EXPECT_NEAR(std::hypot(putBack.x - 5000.0f, putBack.z + 7000.0f), 1024.0f, 1e-2f);
+  // The next frames only carry it on towards the rig's axis: no second put-back, no draw.
+  const std::uint32_t state = game::RandomState();
+  for (int frame = 0; frame < 60; ++frame) s.Step(1.0 / 60.0);
+  EXPECT_EQ(game::RandomState(), state);
+  EXPECT_NEAR(glm::distance(glm::vec3(s.e->Position), putBack), 150.0f, 1e-2f);
+  EXPECT_NEAR(std::hypot(s.e->Position.x - 5000.0f, s.e->Position.z + 7000.0f), 1024.0f - 150.0f, 1e-2f);
 }
 
 TEST(EnemyStep, AStruckEnemyAtSixtyFramesASecondDropsBelowZeroInItsFortyFirstStep) {
@@ -275,25 +290,30 @@ TEST(EnemyStep, TheLaterStruckEnemySetsTheTargetAndEitherDroppingHidesTheBolt) {
   }
 }
 
-TEST(RespawnEnemy, PutsTheEnemyBackLiveAt1024FromTheAxisHeadingAcrossIt) {
-  OneEnemy s;
-  s.e->SetRollAngle(123.0f);
-  for (int i = 0; i < 40; ++i) {
-    SCOPED_TRACE(i);
-    // A struck enemy somewhere in its loop.
-    s.e->Tag = 98;
-    s.e->Position = {300.0f, -2.0f, -700.0f, 1.0f};
-    for (int bend = 0; bend < 7 * i; ++bend) s.e->TurnBy(-1.0f);
-    const std::uint32_t stateBefore = game::RandomState();
-    game::RespawnEnemy(*s.e);
-    EXPECT_EQ(game::RandomState(), stateBefore * 134775813u + 1u);  // one draw: the heading
-    EXPECT_EQ(s.e->Tag, 99);
-    EXPECT_EQ(glm::vec3(s.e->Direction), glm::vec3(0, 1, 0));
-    EXPECT_NEAR(s.e->Position.y, 34.0f, 1e-4f);
-    const glm::vec2 place(s.e->Position.x, s.e->Position.z);
-    EXPECT_NEAR(glm::length(place), 1024.0f, 1e-2f);
-    const glm::vec3 h = Heading(*s.e);
-    EXPECT_NEAR(glm::dot(glm::vec2(h.x, h.z), -place / 1024.0f), 1.0f, 1e-5f);
+TEST(RespawnEnemy, PutsTheEnemyBackLiveAt1024FromTheRigsAxisHeadingAcrossIt) {
+  // At the start near the origin, and far from it in both directions.
+  for (const glm::vec3 rig : {glm::vec3(0, 8, 0), glm::vec3(5000, 8, -7000), glm::vec3(-9000.5f, 20, 12000)}) {
+    OneEnemy s;
+    s.c.DummyCube1->Position = glm::vec4(rig, 1.0f);
+    s.e->SetRollAngle(123.0f);
+    for (int i = 0; i < 40; ++i) {
+      SCOPED_TRACE(testing::Message() << "rig " << rig.x << ", " << rig.z << ", bent " << 7 * i);
+      // A struck enemy somewhere in its loop.
+      s.e->Tag = 98;
+      s.e->Position = {300.0f, -2.0f, -700.0f, 1.0f};
+      for (int bend = 0; bend < 7 * i; ++bend) s.e->TurnBy(-1.0f);
+      const std::uint32_t stateBefore = game::RandomState();
+      game::RespawnEnemy(*s.e, *s.c.DummyCube1);
+      EXPECT_EQ(game::RandomState(), stateBefore * 134775813u + 1u);  // one draw: the heading
+      EXPECT_EQ(s.e->Tag, 99);
+      EXPECT_EQ(glm::vec3(s.e->Direction), glm::vec3(0, 1, 0));
+      EXPECT_NEAR(s.e->Position.y, 34.0f, 1e-4f);
+      // From the rig's vertical axis to the enemy.
+      const glm::vec2 place(s.e->Position.x - rig.x, s.e->Position.z - rig.z);
+      EXPECT_NEAR(glm::length(place), 1024.0f, 1e-2f);
+      const glm::vec3 h = Heading(*s.e);
+      EXPECT_NEAR(glm::dot(glm::vec2(h.x, h.z), -place / 1024.0f), 1.0f, 1e-5f);
+    }
   }
 }
 
