@@ -1,8 +1,18 @@
 // Zarven 3D: program entry.
-#include <cstdio>
-#include <exception>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
 #include "app/MainUnit.h"
+#include "app/PlayerFolder.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -10,38 +20,99 @@
 #include "platform/MediaCommandInterpreter.h"
 #include "scores/InputnameFUnit.h"
 
-using namespace zarven;
+#ifndef ZARVEN_DATA_FROM_PROGRAM
+#error "ZARVEN_DATA_FROM_PROGRAM must give the installed data folder relative to the program's folder"
+#endif
 
-int main() {
+using namespace zarven;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The installed data files lie at a fixed place relative to the installed program, whatever
+// the prefix it was installed under.
+fs::path InstalledDataFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  return (program.parent_path() / ZARVEN_DATA_FROM_PROGRAM).lexically_normal();
+}
+
+// Runs the game in the folder that start-up chose; false (after an error box) when it cannot.
+bool EnterWorkingFolder(platform::ErrorSink& errors) {
   try {
-    platform::Application application("Zarven 3D");
-    application.CreateMainWindow();
-    platform::SystemTicks ticks;
-    platform::SdlDesktop desktop;
-    platform::ErrorBox errorBox(application.Title());
-    platform::MediaCommandInterpreter media;  // closed after the window, before the platform
-    {
-      app::TForm1 form(app::FormServices{
-          ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
-          [&application] {
-            // The frame clock and the timer go on while the dialog is open.
-            return scores::AskPlayerName([&application] { application.ProcessMessages(); },
-                                         [&application] { return !application.Terminated(); });
-          }});
-      // The view fills the window from the start, before its first drawing.
-      form.GLSceneViewer1.Width = application.ViewWidth();
-      form.GLSceneViewer1.Height = application.ViewHeight();
-      application.SetEvents(&form, &form.Timer1);
-      form.FormCreate();
-      application.MakeMainWindow();
-      application.Run();
-      application.SetEvents(nullptr, nullptr);
-    }  // destroying the window runs FormDestroy
-    return 0;
-  } catch (const platform::PlatformError& e) {
-    std::fprintf(stderr, "Zarven 3D: %s\n", e.what());
+    const fs::path folder =
+        app::ChooseWorkingFolder(fs::current_path(), InstalledDataFolder(), app::CurrentPlayerEnvironment());
+    if (::chdir(folder.c_str()) != 0)
+      throw app::PlayerFolderError("Cannot enter the folder " + folder.string() + ": " + std::strerror(errno));
+    return true;
+  } catch (const std::exception& e) {  // the folder's own errors, and a current folder that is gone
+    errors.ShowError(e.what());
+    return false;
+  }
+}
+
+int Play(const std::optional<app::WindowSize>& window) {
+  platform::Application application("Zarven 3D");
+  platform::ErrorBox errorBox(application.Title());
+  if (!EnterWorkingFolder(errorBox)) return 1;
+  try {
+    if (window)
+      application.CreateMainWindow(platform::WindowedSize{window->width, window->height});
+    else
+      application.CreateMainWindow();
+  } catch (const platform::OpenGLMissing& e) {
+    errorBox.ShowError(e.what());
     return 1;
-  } catch (const std::exception& e) {
+  }
+  platform::SystemTicks ticks;
+  // In a window, everything is laid out as on a desktop of the window's size.
+  platform::SdlDesktop screen;
+  platform::FixedDesktop windowDesktop(window ? window->width : 0, window ? window->height : 0);
+  platform::DesktopSource& desktop = window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
+  platform::MediaCommandInterpreter media;  // closed after the window, before the platform
+  for (const std::string& warning : media.Warnings()) std::fprintf(stderr, "Zarven 3D: %s\n", warning.c_str());
+  {
+    app::TForm1 form(app::FormServices{
+        ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
+        [&application] {
+          // The frame clock and the timer go on while the dialog is open.
+          return scores::AskPlayerName([&application] { application.ProcessMessages(); },
+                                       [&application] { return !application.Terminated(); });
+        }});
+    // The view fills the window from the start, before its first drawing.
+    form.GLSceneViewer1.Width = application.ViewWidth();
+    form.GLSceneViewer1.Height = application.ViewHeight();
+    application.SetEvents(&form, &form.Timer1);
+    form.FormCreate();
+    application.MakeMainWindow();
+    application.Run();
+    application.SetEvents(nullptr, nullptr);
+  }  // destroying the window runs FormDestroy
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "zarven3d";
+  const app::CommandLine options = app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  switch (options.action) {
+    case app::CommandLine::Action::Help:
+      std::fputs(app::UsageText(program).c_str(), stdout);
+      return 0;
+    case app::CommandLine::Action::Version:
+      std::fputs(app::VersionText().c_str(), stdout);
+      return 0;
+    case app::CommandLine::Action::Error:
+      std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), options.error.c_str(),
+                   app::UsageText(program).c_str());
+      return 2;
+    case app::CommandLine::Action::Play:
+      break;
+  }
+  try {
+    return Play(options.window);
+  } catch (const std::exception& e) {  // no display, or the platform failing otherwise
     std::fprintf(stderr, "Zarven 3D: %s\n", e.what());
     return 1;
   }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark against the figures of the design (1024 x 768, under a
-# virtual X server of its own). Usage: bash bench/run_all.sh [BUILD_DIR=build]
+# virtual X server of its own). Usage: bash bench/run_all.sh [BUILD_DIR=build-bench]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build="${1:-$root/build-bench}"   # a folder of its own: never play.sh's or test.sh's
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZARVEN_WERROR=OFF \
+  -DZARVEN_SANITIZE=OFF -DZARVEN_FUZZ=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zarven3d zarven_data zarven_bench_game zarven_bench_terrain zarven_bench_squadron
 export SDL_AUDIODRIVER=dummy
 for bench in zarven_bench_game zarven_bench_terrain zarven_bench_squadron; do

@@ -22,22 +22,51 @@ Application::~Application() {
   SDL_Quit();
 }
 
-void Application::CreateMainWindow() {
-  SDL_Rect desk{0, 0, 1024, 768};
-  SDL_GetDisplayBounds(0, &desk);
+namespace {
+
+// What the display offers instead of OpenGL 3.3 core, from a context of its own choice.
+std::string OfferedOpenGL() {
+  SDL_GL_ResetAttributes();
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return "no OpenGL at all (" + std::string(SDL_GetError()) + ")";
+  std::string offered = "no OpenGL at all";
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    offered = "OpenGL " + std::string(version ? version : "of an unknown version");
+    if (renderer != nullptr) offered += " (" + std::string(renderer) + ")";
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return offered;
+}
+
+}  // namespace
+
+void Application::CreateMainWindow(std::optional<WindowedSize> windowed) {
+  SDL_Rect place{0, 0, 1024, 768};
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (windowed) {
+    place = SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                     windowed->width, windowed->height};
+  } else {
+    SDL_GetDisplayBounds(0, &place);
+    flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  window_ = SDL_CreateWindow(title_.c_str(), desk.x, desk.y, desk.w, desk.h,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                 SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.w, place.h, flags);
   if (window_ == nullptr) throw PlatformError("cannot open the main window (" + std::string(SDL_GetError()) + ")");
   context_ = SDL_GL_CreateContext(window_);
-  if (context_ == nullptr)
-    throw PlatformError("OpenGL 3.3 core is not available (" + std::string(SDL_GetError()) + ")");
-  if (epoxy_gl_version() < 33) throw PlatformError("OpenGL 3.3 core is not available");
+  if (context_ == nullptr || epoxy_gl_version() < 33) {
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    throw OpenGLMissing("OpenGL 3.3 (core profile) is needed to draw the game.\nThis system offers " +
+                        OfferedOpenGL() + ".");
+  }
   SDL_GL_SetSwapInterval(1);  // may be refused; the pacer covers that
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)

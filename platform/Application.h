@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,17 @@ namespace zarven::platform {
 class PlatformError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The display works but offers no OpenGL 3.3 core context; the message says what it offers.
+class OpenGLMissing : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// The size of a normal window to play in, instead of the whole screen.
+struct WindowedSize {
+  int width = 0, height = 0;
 };
 
 // What the main window serves; the event loop calls these one at a time on the main thread.
@@ -41,8 +53,10 @@ class Application {
 
   const std::string& Title() const { return title_; }
 
-  // Borderless, covering the desktop, always on top, hidden until shown.
-  void CreateMainWindow();
+  // Borderless, covering the desktop, always on top, hidden until shown; or, with `windowed`,
+  // a normal decorated window of that size in the middle of the screen. Throws OpenGLMissing
+  // when OpenGL 3.3 is not available.
+  void CreateMainWindow(std::optional<WindowedSize> windowed = std::nullopt);
   // The window's handlers and its one-second timer.
   void SetEvents(WindowEvents* events, Timer* timer) {
     events_ = events;

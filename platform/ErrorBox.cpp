@@ -4,14 +4,17 @@
 #include <FL/Fl_Box.H>
 #include <FL/fl_ask.H>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zarven::platform {
 
 void ErrorBox::ShowError(const std::string& message) {
-  // The message also goes to stderr: a box on a display nobody watches must not be the
-  // only trace of a failed start.
-  std::fprintf(stderr, "%s: %s\n", caption_.c_str(), message.c_str());
+  // The message also goes to stderr, as one line: a box on a display nobody watches must not
+  // be the only trace of a failed start.
+  std::string line = message;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "%s: %s\n", caption_.c_str(), line.c_str());
   fl_message_hotspot(0);  // centred on the screen, not under the pointer
   fl_message_title(caption_.c_str());
   if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red

@@ -5,7 +5,8 @@
 
 namespace zarven::platform {
 
-// A modal alert with the error icon, captioned with the application title.
+// A modal alert with the error icon, captioned with the application title. A message may
+// have several lines.
 class ErrorBox final : public ErrorSink {
  public:
   explicit ErrorBox(std::string caption) : caption_(std::move(caption)) {}

@@ -17,7 +17,7 @@
 namespace zarven::platform {
 namespace {
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
@@ -60,7 +60,27 @@ void WriteAnswer(char* buffer, unsigned capacity, std::string_view answer) {
   buffer[length] = '\0';
 }
 
+bool Exists(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
 }  // namespace
+
+std::string ChooseSoundFonts(const char* fromEnvironment) {
+  if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
+    const std::string_view paths(fromEnvironment);
+    for (std::size_t start = 0; start <= paths.size();) {
+      const std::size_t end = std::min(paths.find(';', start), paths.size());
+      if (end > start && Exists(std::string(paths.substr(start, end - start)))) return std::string(paths);
+      start = end + 1;
+    }
+    return {};
+  }
+  for (const char* path : kSoundFonts)
+    if (Exists(path)) return path;
+  return {};
+}
 
 struct MediaCommandInterpreter::Device {
   bool isMusic = false;
@@ -75,11 +95,21 @@ struct MediaCommandInterpreter::Device {
 MediaCommandInterpreter::MediaCommandInterpreter() {
   // FluidSynth with our soundfont, even where a Timidity set-up happens to be installed.
   SDL_SetHint("SDL_MIXER_DISABLE_TIMIDITY", "1");
-  Mix_SetSoundFonts(kSoundFont);
+  const char* fromEnvironment = SDL_getenv("SDL_SOUNDFONTS");
+  const std::string soundFonts = ChooseSoundFonts(fromEnvironment);
+  if (soundFonts.empty()) {
+    warnings_.push_back(fromEnvironment != nullptr && *fromEnvironment != '\0'
+                            ? "no soundfont at " + std::string(fromEnvironment) + " (SDL_SOUNDFONTS); the music is silent"
+                            : "no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or "
+                              "fluid-soundfont-gm, or set SDL_SOUNDFONTS); the music is silent");
+  }
+  Mix_SetSoundFonts(soundFonts.empty() ? kSoundFonts[0] : soundFonts.c_str());
   Mix_Init(MIX_INIT_MID);
   soundReady_ = StartMixer();
   if (!soundReady_) {
     // No usable sound device: play into the dummy driver so the game runs on, silently.
+    warnings_.push_back("no sound device could be opened (" + std::string(SDL_GetError()) +
+                        "); the game plays silently");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     soundReady_ = StartMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

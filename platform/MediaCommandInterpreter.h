@@ -4,17 +4,23 @@
 // MIDI pieces play through FluidSynth with a General MIDI soundfont; sounds play as
 // chunks, each on a mixer channel of its own, so that playing one again cuts it off and
 // starts it over. Where no sound device opens, it plays into SDL's dummy driver: the
-// commands behave the same, nothing is heard and nothing is reported.
+// commands behave the same and nothing is heard; Warnings() says so, for the program to tell.
 // One instance at a time per process: it owns SDL's audio subsystem and the mixer.
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/MediaCommand.h"
 #include "platform/MediaControl.h"
 
 namespace zarven::platform {
+
+// The General MIDI soundfonts the music plays with: `fromEnvironment` ($SDL_SOUNDFONTS, paths
+// separated by ';') when given, else Debian's choice of General MIDI soundfont
+// (default-GM.sf2), else TimGM6mb. Empty when none of the candidates exists.
+std::string ChooseSoundFonts(const char* fromEnvironment);
 
 class MediaCommandInterpreter final : public MediaControl {
  public:
@@ -27,6 +33,8 @@ class MediaCommandInterpreter final : public MediaControl {
 
   // False when not even the dummy driver could be opened; every open then fails.
   bool HasSoundOutput() const { return soundReady_; }
+  // Why the game is silent, one sentence each: no sound device, no soundfont for the music.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
   struct Device;
@@ -39,6 +47,7 @@ class MediaCommandInterpreter final : public MediaControl {
   int FreeChannel() const;
 
   bool soundReady_ = false;
+  std::vector<std::string> warnings_;
   std::map<std::string, std::unique_ptr<Device>> devices_;  // by AliasKey
   const Device* currentMusic_ = nullptr;  // the mixer plays one music stream at a time
 };

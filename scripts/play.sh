@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the game and its data files, and starts it.
+# Sets everything up, builds the game and its data files, and starts it from build/run.
+# Options are passed on to the game (for instance --window 1280x720).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-packages.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$root/build" -j"$(nproc)" --target zarven3d zarven_data
-cd "$root/build/run"   # the game reads its data files from its working folder
-exec ./zarven3d
+source "$root/scripts/builds.sh"
+bash "$root/scripts/install-packages.sh" run build
+configure_play "$root"
+cmake --build "$(play_build_dir "$root")" -j"$(nproc)" --target zarven3d zarven_data
+cd "$(play_build_dir "$root")/run"   # the game reads its data files from its working folder
+exec ./zarven3d "$@"

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the full build with warnings as errors, all tests
-# (unit, GL and end-to-end under their own virtual X servers), the unit tests again under
-# AddressSanitizer and UBSan, and the fuzz targets for a bounded time.
+# (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
+# again under AddressSanitizer and UBSan, and the fuzz targets for a bounded time. It builds
+# in folders of its own (see builds.sh), never in play.sh's build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/builds.sh"
 jobs="$(nproc)"
-bash "$root/scripts/install-packages.sh"
+bash "$root/scripts/install-packages.sh" run build test
 
 echo "== build and all tests"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEN_WERROR=ON
-cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest --output-on-failure -LE fuzz)
+configure_test "$root"
+cmake --build "$root/build-test" -j"$jobs"
+(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -LE fuzz)
 
 echo "== unit tests under AddressSanitizer and UBSan"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZARVEN_WERROR=ON -DZARVEN_SANITIZE=ON
+configure_asan "$root"
 cmake --build "$root/build-asan" -j"$jobs"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -L unit)
+   ctest --output-on-failure --no-tests=error -L unit)
 
 echo "== fuzz targets (bounded time each)"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEN_FUZZ=ON
+configure_fuzz "$root"
 cmake --build "$root/build-fuzz" -j"$jobs"
-(cd "$root/build-fuzz" && ctest --output-on-failure -L fuzz)
+(cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -L fuzz)

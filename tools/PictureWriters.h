@@ -17,4 +17,7 @@ std::vector<std::uint8_t> EncodeRgbBmp(int width, int height, const std::vector<
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
                                      int quality);
 
+// PNG, 8-bit RGBA, through zlib at its best compression: the same bytes on every run.
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+
 }  // namespace zarven::tools

@@ -1,9 +1,13 @@
 // zarven_datagen OUTPUT_FOLDER
-// Writes the game's seven data files into OUTPUT_FOLDER, the same bytes on every run.
-// Nothing else there is touched (the high-score file "hiscore.lst" in particular).
+//   Writes the game's seven data files into OUTPUT_FOLDER, the same bytes on every run.
+//   Nothing else there is touched (the high-score file "hiscore.lst" in particular).
+// zarven_datagen --icons ICON_FOLDER
+//   Writes the game's icon, as ICON_FOLDER/<size>x<size>/zarven3d.png for each size that is
+//   installed into the desktop's icon theme; also the same bytes on every run.
 
 #include "tools/FighterMesh.h"
 #include "tools/FontSheet.h"
+#include "tools/Icon.h"
 #include "tools/Mesh3dsWriter.h"
 #include "tools/Music.h"
 #include "tools/ShotSound.h"
@@ -39,12 +43,22 @@ void WriteFile(const std::filesystem::path& folder, const char* name, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n       %s --icons ICON_FOLDER\n", argv[0], argv[0]);
         return 2;
     }
     using namespace zarven::tools;
     try {
+        if (icons) {
+            for (const int size : kIconSizes) {
+                const std::filesystem::path folder =
+                    std::filesystem::path(argv[2]) / (std::to_string(size) + "x" + std::to_string(size));
+                std::filesystem::create_directories(folder);
+                WriteFile(folder, "zarven3d.png", MakeIconPng(size));
+            }
+            return 0;
+        }
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         const std::vector<std::uint8_t> heights = MakeTerrainHeights();

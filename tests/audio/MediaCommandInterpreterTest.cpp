@@ -77,6 +77,7 @@ class Interpreter : public ::testing::Test {
 TEST_F(Interpreter, StartsOnTheRequestedFormat) {
   MediaCommandInterpreter media;
   ASSERT_TRUE(media.HasSoundOutput());
+  EXPECT_TRUE(media.Warnings().empty());  // a device and the soundfont: nothing to say
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
   int rate = 0, channels = 0;
   Uint16 format = 0;
@@ -186,6 +187,18 @@ TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
   ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias schuss", nullptr, 0), kMediaOk);
   ASSERT_EQ(media.SendString("play schuss from 0", nullptr, 0), kMediaOk);
   EXPECT_EQ(Mode(media, "schuss"), "playing");
+  ASSERT_EQ(media.Warnings().size(), 1u);
+  EXPECT_NE(media.Warnings()[0].find("no sound device"), std::string::npos) << media.Warnings()[0];
+}
+
+TEST(SoundFonts, DebiansGeneralMidiChoiceUnlessTheEnvironmentNamesOne) {
+  const std::string timgm = "/usr/share/sounds/sf2/TimGM6mb.sf2";  // from the package the game needs
+  ASSERT_TRUE(std::filesystem::exists(timgm));
+  EXPECT_EQ(ChooseSoundFonts(nullptr), "/usr/share/sounds/sf2/default-GM.sf2");
+  EXPECT_EQ(ChooseSoundFonts(""), "/usr/share/sounds/sf2/default-GM.sf2");
+  EXPECT_EQ(ChooseSoundFonts(("/no/such.sf2;" + timgm).c_str()), "/no/such.sf2;" + timgm);  // one that exists is enough
+  EXPECT_EQ(ChooseSoundFonts("/no/such.sf2"), "");
+  EXPECT_EQ(ChooseSoundFonts(";"), "");
 }
 
 }  // namespace

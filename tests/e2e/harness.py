@@ -119,9 +119,11 @@ class Game:
 
     owns_folder = True  # removed on close
 
-    def __init__(self, display, omit=(), extra_env=None, files=None, folder=None):
-        """With `folder`, the program starts again in the folder of an earlier run, with what
-        that run left there; the folder then stays for its owner to remove."""
+    def __init__(self, display, omit=(), extra_env=None, files=None, folder=None, args=(), exe=None, user=None):
+        """With `folder`, the program starts in that folder (for instance an earlier run's) with
+        what is there; the folder then stays for its owner to remove. `args` go on the command
+        line of `exe` (by default the program under test); with `user` (a uid) it runs as that
+        user, with that user's group."""
         self.display = display
         self.owns_folder = folder is None
         self.folder = tempfile.mkdtemp(prefix="zarven-e2e-") if folder is None else folder
@@ -135,13 +137,16 @@ class Game:
         env = display.env()
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         env.update(extra_env or {})
+        # The program's stderr, kept outside a folder the test does not own.
         if self.owns_folder:
             self.stderr_path = os.path.join(self.folder, "stderr.txt")
         else:
-            handle, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt", dir=self.folder)
+            handle, self.stderr_path = tempfile.mkstemp(prefix="zarven-stderr-", suffix=".txt")
             os.close(handle)
         self.stderr = open(self.stderr_path, "wb")
-        self.proc = subprocess.Popen([EXE], cwd=self.folder, env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        ids = {} if user is None else {"user": user, "group": user, "extra_groups": []}
+        self.proc = subprocess.Popen([exe or EXE, *args], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr, **ids)
 
     def windows(self, name):
         out = self.display.xdotool("search", "--onlyvisible", "--name", name, check=False)
@@ -152,15 +157,24 @@ class Game:
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def main_window(self, timeout=60):
-        """The visible main window: the program's window that covers the screen."""
+    def main_window(self, timeout=60, size=None):
+        """The visible main window: the program's window that covers the screen, or that has
+        the given size."""
+        size = size or (self.display.width, self.display.height)
+
         def find():
             self.check_alive()
             for w in self.windows("^Zarven 3D$"):
-                if self.window_size(w) == (self.display.width, self.display.height):
+                if self.window_size(w) == size:
                     return w
             return None
         return wait_for(find, timeout, what="the main window")
+
+    def window_place(self, window):
+        """The window's top-left corner on the screen."""
+        out = self.display.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"])
 
     def error_box(self, timeout=60):
         """A visible error box: captioned with the title, smaller than the screen."""
@@ -186,9 +200,9 @@ class Game:
         return wait_for(lambda: (self.check_alive(), self.windows("^Namen eingeben$"))[1], timeout,
                         what="the name dialog")[0]
 
-    def answer_name_dialog(self, keys=("Return",), text=None):
+    def answer_name_dialog(self, keys=("Return",), text=None, size=None):
         """Answers the name dialog, first typing `text` over the edit box's text when given
-        (Tab to the edit box, select all, type), and returns the main window."""
+        (Tab to the edit box, select all, type), and returns the main window (of `size`)."""
         dialog = self.name_dialog()
         self.display.xdotool("windowfocus", "--sync", dialog, check=False)
         if text is not None:
@@ -196,7 +210,7 @@ class Game:
             self.display.xdotool("type", text)
         for key in keys:
             self.display.xdotool("key", key)
-        return self.main_window()
+        return self.main_window(size=size)
 
     def check_alive(self):
         if self.proc.poll() is not None:
@@ -217,6 +231,8 @@ class Game:
         self.stderr.close()
         if self.owns_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
+        else:
+            os.remove(self.stderr_path)
 
 
 class GameTestCase(unittest.TestCase):
@@ -279,6 +295,40 @@ def score_line_cells(screen, count=24):
     return cells_drawn(screen, LINE_X, LINE_Y, 1.0, LINE_SY, count)
 
 
+FULL_SCREEN = (0, 0, 1024, 768)  # a view: left, top, width, height on the screen
+
+
+def hud_cells(screen, view, x, y, sx, sy, count):
+    """Cells of a head-up text laid out at (x, y) with scale (sx, sy) on the 1024 x 786 design
+    screen, as the program scales it to a view of another size."""
+    left, top, width, height = view
+    return cells_drawn(screen, left + width * x / 1024, top + height * y / 786, width * sx / 1024,
+                       height * sy / 786, count)
+
+
+LIST_CELLS = 32  # character cells of a list line that fit on a 1024-pixel screen
+
+
+def list_line(entry):
+    score, name = entry
+    return str(score).rjust(10).ljust(15) + name
+
+
+def list_line_cells(screen, rank, view=FULL_SCREEN):
+    """Which cells of a high-score line show a glyph: rank r is laid out at (0, 200 + 50 (r - 1))."""
+    return hud_cells(screen, view, 0.0, 200 + 50 * (rank - 1), 1.0, 1.0, LIST_CELLS)
+
+
+def list_shows(table, view=FULL_SCREEN):
+    def check(screen):
+        return all(list_line_cells(screen, rank, view) == occupancy(list_line(entry).ljust(LIST_CELLS))
+                   for rank, entry in enumerate(table, 1))
+    return check
+
+
+DEFAULT_TABLE = [(450 - 50 * r, "EMPTY") for r in range(9)]
+
+
 def banner_shown(screen):
     # "MELVOR" at (50, 100) x 1.5 for 1024 x 786: its first cell lies around (50..93, 97..140)
     return any(is_gold(screen.pixel(x, y)) for y in range(100, 136, 2) for x in range(52, 92, 2))
@@ -309,12 +359,13 @@ def start_squadron():
     return enemies
 
 
-def on_start_screen(point):
+def on_start_screen(point, view=FULL_SCREEN):
     """The pixel at which a world point appears in the view before the first game (camera at
     (0, 23, 25) looking at the rig at (0, 8, 0)), with its depth; None when out of view."""
     def norm(v):
         length = sum(a * a for a in v) ** 0.5
         return [a / length for a in v]
+    left, top, width, height = view
     eye = (0.0, 23.0, 25.0)
     forward = norm([0.0, -15.0, -25.0])
     right = norm([forward[1] * 0 - forward[2] * 1, forward[2] * 0 - forward[0] * 0, forward[0] * 1 - forward[1] * 0])
@@ -322,41 +373,46 @@ def on_start_screen(point):
           right[0] * forward[1] - right[1] * forward[0]]
     d = [p - e for p, e in zip(point, eye)]
     depth = sum(a * b for a, b in zip(d, forward))
-    near = 100 * 96 / (25.4 * 1024)
+    m = max(width, height)  # the near plane and its window follow the view's larger side
+    near = 100 * 96 / (25.4 * m)
     if depth <= near:
         return None
-    x = 512 + sum(a * b for a, b in zip(d, right)) / depth * near * 1024
-    y = 384 - sum(a * b for a, b in zip(d, up)) / depth * near * 1024
-    return (round(x), round(y), depth) if 0 <= x < 1024 and 0 <= y < 768 else None
+    x = width / 2 + sum(a * b for a, b in zip(d, right)) / depth * near * m
+    y = height / 2 - sum(a * b for a, b in zip(d, up)) / depth * near * m
+    return (left + round(x), top + round(y), depth) if 0 <= x < width and 0 <= y < height else None
 
 
-def enemy_targets(screen):
+def enemy_targets(screen, view=FULL_SCREEN):
     """Start-up enemies in view, nearest first, that show against the sky and lie clear of the
     banner and the high-score list."""
+    left, top, width, height = view
     targets = []
     for enemy in start_squadron():
-        seen = on_start_screen(enemy)
+        seen = on_start_screen(enemy, view)
         if seen is None:
             continue
         x, y, depth = seen
-        under_text = (40 <= x <= 800 and 90 <= y <= 150) or (x <= 640 and 190 <= y <= 620)
+        u, v = (x - left) * 1024 / width, (y - top) * 768 / height  # where that is on a 1024 x 768 view
+        under_text = (40 <= u <= 800 and 90 <= v <= 150) or (u <= 640 and 190 <= v <= 620)
         r, _, b = screen.pixel(x, y)
         if not under_text and b - r < 40:  # not the sky's blue: the enemy itself
             targets.append((depth, x, y))
     return [(x, y) for _, x, y in sorted(targets)]
 
 
-def shoot_at_start(display):
-    """On the idle screen before the first game: starts a game and strikes the nearest enemy in
-    view with two clicks in one pass of the event loop, the first starting the game, the second
-    shooting before anything has moved. Returns the point clicked."""
-    targets = enemy_targets(display.screenshot())
+def shoot_at_start(display, view=FULL_SCREEN, count=1):
+    """On the idle screen before the first game: starts a game and strikes the `count` nearest
+    enemies in view with clicks in one pass of the event loop, the first starting the game, the
+    others shooting before anything has moved. Returns the points clicked."""
+    targets = enemy_targets(display.screenshot(), view)[:count]
     if not targets:
         raise AssertionError("no enemy in view at start-up")
     x, y = targets[0]
     display.xdotool("mousemove", "--sync", str(x), str(y))
     display.xdotool("click", "--repeat", "2", "--delay", "1", "1")
-    return x, y
+    for x, y in targets[1:]:
+        display.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+    return targets
 
 
 def bolt_pixels(screen):

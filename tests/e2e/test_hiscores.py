@@ -9,25 +9,6 @@ import harness
 
 # A table of low scores, so that any hit takes rank 1.
 LOW = [(9 - r, "LOW") for r in range(9)]
-CELLS = 32  # character cells of a list line that fit on a 1024-pixel screen
-
-
-def list_line(entry):
-    score, name = entry
-    return str(score).rjust(10).ljust(15) + name
-
-
-def list_line_cells(screen, rank):
-    """Which cells of a high-score line show a glyph: rank r is laid out at (0, 200 + 50 (r - 1))
-    with scale 1 for 1024 x 786."""
-    return harness.cells_drawn(screen, 0.0, 768 * (200 + 50 * (rank - 1)) / 786, 1.0, 768 / 786, CELLS)
-
-
-def list_shows(table):
-    def check(screen):
-        return all(list_line_cells(screen, rank) == harness.occupancy(list_line(entry).ljust(CELLS))
-                   for rank, entry in enumerate(table, 1))
-    return check
 
 
 class HighScores(harness.GameTestCase):
@@ -35,7 +16,7 @@ class HighScores(harness.GameTestCase):
         first = self.start(files={"hiscore.lst": harness.table_file(LOW)})
         first.answer_name_dialog(text="Ace of mars")
         self.wait_screen(harness.banner_shown, "the banner")
-        self.wait_screen(list_shows(LOW), "the list read from the file")
+        self.wait_screen(harness.list_shows(LOW), "the list read from the file")
         self.display.screenshot("hiscores-before.png")
 
         harness.shoot_at_start(self.display)
@@ -51,7 +32,7 @@ class HighScores(harness.GameTestCase):
         self.assertEqual(table, [(score, "ACE OF MARS")] + LOW[:8])
         self.assertGreaterEqual(score, 10)
         self.assertEqual(score % 10, 0)
-        self.wait_screen(list_shows(table), "the list with the new entry after the game")
+        self.wait_screen(harness.list_shows(table), "the list with the new entry after the game")
         self.display.screenshot("hiscores-after-game.png")
 
         # Escape was held when the game ended: release it, press again, the program ends.
@@ -60,7 +41,7 @@ class HighScores(harness.GameTestCase):
 
         second = self.start(folder=first.folder)
         second.answer_name_dialog()
-        self.wait_screen(list_shows(table), "the list with the new entry at the next start")
+        self.wait_screen(harness.list_shows(table), "the list with the new entry at the next start")
         self.display.screenshot("hiscores-next-start.png")
         self.display.xdotool("key", "Escape")
         self.assertEqual(second.wait_exit(), 0)

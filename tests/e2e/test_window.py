@@ -79,12 +79,30 @@ def assert_one_line_failure(test, env, word):
     test.assertIn(word, lines[0])
 
 
-class WithoutOpenGL33(unittest.TestCase):
-    def test_says_so_in_one_line_and_fails(self):
-        display = harness.VirtualDisplay()
-        self.addCleanup(display.close)
-        env = dict(display.env(), MESA_GL_VERSION_OVERRIDE="3.0", SDL_AUDIODRIVER="dummy")
-        assert_one_line_failure(self, env, "OpenGL 3.3")
+class WithoutOpenGL33(harness.GameTestCase):
+    def test_an_error_box_says_what_is_needed_and_what_there_is(self):
+        game = self.start(extra_env={"MESA_GL_VERSION_OVERRIDE": "3.0"})
+        box = game.error_box()
+        self.display.screenshot("no-opengl-3.3.png")
+        game.press_key_in(box, "Return")
+        self.assertEqual(game.wait_exit(), 1)
+        lines = [l for l in game.stderr_text().splitlines() if l.strip()]
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("OpenGL 3.3", lines[0])
+        self.assertIn("offers OpenGL 3.0", lines[0])
+
+
+class WithoutSound(harness.GameTestCase):
+    def test_one_line_each_for_no_sound_device_and_no_soundfont_then_the_game_runs(self):
+        game = self.start(extra_env={"SDL_AUDIODRIVER": "no-such-driver", "SDL_SOUNDFONTS": "/no/such.sf2"})
+        game.answer_name_dialog()
+        self.wait_screen(harness.banner_shown, "the banner")
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(game.wait_exit(), 0)
+        lines = [l for l in game.stderr_text().splitlines() if l.strip()]
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn("no soundfont at /no/such.sf2", lines[0])
+        self.assertIn("no sound device", lines[1])
 
 
 class WithoutDisplay(unittest.TestCase):

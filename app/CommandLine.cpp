@@ -1,0 +1,91 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+#ifndef ZARVEN_VERSION
+#error "ZARVEN_VERSION must give the program's version"
+#endif
+
+namespace zarven::app {
+namespace {
+
+// One side of a window size: digits only, within the accepted range.
+std::optional<int> Side(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < kMinWindowSide || value > kMaxWindowSide) return std::nullopt;
+  return value;
+}
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = Side(text.substr(0, x));
+  const auto height = Side(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
+CommandLine Fail(std::string message) {
+  CommandLine result;
+  result.action = CommandLine::Action::Error;
+  result.error = std::move(message);
+  return result;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      result.action = CommandLine::Action::Help;
+      return result;
+    }
+    if (arg == "--version") {
+      result.action = CommandLine::Action::Version;
+      return result;
+    }
+    std::string size;
+    if (arg == "--window") {
+      if (i + 1 == args.size()) return Fail("--window needs a size, such as 1280x720");
+      size = args[++i];
+    } else if (arg.starts_with("--window=")) {
+      size = arg.substr(9);
+    } else {
+      return Fail("unknown option '" + arg + "'");
+    }
+    result.window = ParseWindowSize(size);
+    if (!result.window)
+      return Fail("--window takes WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
+                  std::to_string(kMaxWindowSide) + " pixels, such as 1280x720; got '" + size + "'");
+  }
+  return result;
+}
+
+std::string UsageText(const std::string& program) {
+  return "Usage: " + program + " [--window WIDTHxHEIGHT]\n"
+         "       " + program + " --help | --version\n"
+         "\n"
+         "Zarven 3D, a 3D arcade shooter. Fly low over a snowy landscape and strike enemy jets\n"
+         "with lightning: rest the pointer at the left or right edge of the screen to turn,\n"
+         "click a jet to strike it. A game lasts 180 seconds; Escape ends it, and Escape between\n"
+         "games quits.\n"
+         "\n"
+         "Options:\n"
+         "  --window WIDTHxHEIGHT  play in a window of that size instead of full screen,\n"
+         "                         laid out as on a screen of that size (e.g. 1280x720)\n"
+         "  -h, --help             show this help and exit\n"
+         "  --version              show the version and exit\n"
+         "\n"
+         "Started from a folder that holds the game's data files (terrain.bmp and the others),\n"
+         "the game runs there and keeps its high scores in hiscore.lst there. Started from\n"
+         "anywhere else it runs in $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d).\n";
+}
+
+std::string VersionText() { return "Zarven 3D " ZARVEN_VERSION "\n"; }
+
+}  // namespace zarven::app

@@ -1,0 +1,34 @@
+#pragma once
+// The program's options. Without any the game starts as it always has: full screen.
+//   --help, -h        the usage, on standard output
+//   --version         the name and version, on standard output
+//   --window WxH      play in a normal window of W x H pixels, laid out as a desktop of that size
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarven::app {
+
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The window sizes --window accepts, per side.
+inline constexpr int kMinWindowSide = 160;
+inline constexpr int kMaxWindowSide = 16384;
+
+struct CommandLine {
+  enum class Action { Play, Help, Version, Error };
+  Action action = Action::Play;
+  std::optional<WindowSize> window;  // Play: in a window of this size instead of full screen
+  std::string error;                 // Error: what was wrong, for one line before the usage
+};
+
+// `args` are the arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText(const std::string& program);
+std::string VersionText();
+
+}  // namespace zarven::app

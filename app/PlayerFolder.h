@@ -1,0 +1,45 @@
+#pragma once
+// The folder the game runs in. The game opens its data files and "hiscore.lst" by plain name
+// from its working folder; this only chooses that folder, once, before anything is opened.
+//
+// Started from a folder that holds any of the game's data files (the build's run folder, or a
+// folder a player has filled with them), the game runs right there, and a file missing there is
+// reported as a missing data file. Started from anywhere else (a desktop menu, a terminal in
+// the home folder), it runs in the player's own folder
+// $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d), made private to the player,
+// which holds that player's "hiscore.lst" and links to the installed data files.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace zarven::app {
+
+// The data files the game reads by name, all installed together.
+inline constexpr const char* kDataFiles[] = {"terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp",
+                                             "killer.3ds",  "DB2.mid",     "launch.wav"};
+
+// Why the game cannot run in the player's folder; the message names the folder or file.
+class PlayerFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PlayerEnvironment {
+  std::optional<std::string> xdgDataHome;  // $XDG_DATA_HOME; ignored unless an absolute path
+  std::optional<std::string> home;         // $HOME, or the password database's home folder
+};
+
+// The environment of this process.
+PlayerEnvironment CurrentPlayerEnvironment();
+
+// The folder to run in, given the current folder and the folder of the installed data files.
+// For the player's own folder: creates it (and what is missing of $XDG_DATA_HOME, private to
+// the player; never the home folder itself), and links each data file to the installed one
+// afresh, so that an upgrade takes effect at the next start. A data file that the player has
+// put there as a file of its own (not a link) is kept. Throws PlayerFolderError.
+std::filesystem::path ChooseWorkingFolder(const std::filesystem::path& current,
+                                          const std::filesystem::path& installedData,
+                                          const PlayerEnvironment& environment);
+
+}  // namespace zarven::app

@@ -1,0 +1,163 @@
+"""What `cmake --install` puts where, checked with the tools desktops and distributions use;
+then the installed game played by a normal user from an empty folder: it runs in that player's
+own folder, keeps the player's scores there and nowhere else, and lists them at the next start."""
+
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import harness
+
+BUILD_DIR = os.environ.get("ZARVEN_BUILD_DIR", "")
+VERSION = os.environ.get("ZARVEN_VERSION", "")
+APP_ID = "io.github.zarven3d.zarven3d"
+INSTALLED = {
+    "games/zarven3d",
+    *(f"share/games/zarven3d/{name}" for name in harness.DATA_FILES),
+    f"share/applications/{APP_ID}.desktop",
+    f"share/metainfo/{APP_ID}.metainfo.xml",
+    "share/man/man6/zarven3d.6",
+    *(f"share/icons/hicolor/{size}x{size}/apps/zarven3d.png" for size in (48, 64, 128, 256)),
+}
+NOBODY = 65534
+prefix = ""
+
+
+def setUpModule():
+    global prefix
+    prefix = tempfile.mkdtemp(prefix="zarven-prefix-")
+    os.chmod(prefix, 0o755)  # the player the game runs as must reach it
+    subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix], check=True, capture_output=True)
+
+
+def tearDownModule():
+    shutil.rmtree(prefix, ignore_errors=True)
+
+
+def run(*args, **kw):
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=120, **kw)
+
+
+class InstalledTree(unittest.TestCase):
+    def test_exactly_the_games_files(self):
+        found = {os.path.relpath(os.path.join(folder, name), prefix)
+                 for folder, _, names in os.walk(prefix) for name in names}
+        self.assertEqual(found, INSTALLED)
+        self.assertTrue(os.stat(os.path.join(prefix, "games/zarven3d")).st_mode & stat.S_IXOTH)
+        for name in harness.DATA_FILES:  # the very files the build made
+            with open(os.path.join(prefix, "share/games/zarven3d", name), "rb") as a, \
+                 open(os.path.join(harness.DATA_DIR, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+        for size in (48, 64, 128, 256):
+            out = run("identify", "-format", "%w %h %[channels]",
+                      os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/zarven3d.png")).stdout
+            self.assertEqual(out.split()[:2], [str(size), str(size)])
+            self.assertIn("a", out.split()[2])  # with transparency around the rounded corners
+
+    def test_menu_entry_description_and_manual_pass_their_checks(self):
+        desktop = os.path.join(prefix, f"share/applications/{APP_ID}.desktop")
+        result = run("desktop-file-validate", desktop)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        with open(desktop) as f:
+            entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        self.assertEqual(entry["Exec"], os.path.join(prefix, "games/zarven3d"))
+        self.assertEqual(entry["Categories"], "Game;ArcadeGame;")
+        self.assertEqual(entry["Icon"], "zarven3d")
+
+        metainfo = os.path.join(prefix, f"share/metainfo/{APP_ID}.metainfo.xml")
+        result = run("appstreamcli", "validate", "--no-net", "--pedantic", metainfo)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        component = ElementTree.parse(metainfo).getroot()
+        self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("project_license"), "MIT")
+        self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
+        self.assertEqual(component.find("launchable").text, f"{APP_ID}.desktop")
+
+        manual = os.path.join(prefix, "share/man/man6/zarven3d.6")
+        result = run("man", "--warnings", "-P", "cat", "-l", manual, env=dict(os.environ, MANWIDTH="80"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "")
+        text = " ".join(result.stdout.split())
+        for words in ("--window WIDTHxHEIGHT", "CONTROLS", "Escape", "hiscore.lst", "$XDG_DATA_HOME/zarven3d/",
+                      "~/.local/share/zarven3d/", f"Zarven 3D {VERSION}"):
+            self.assertIn(words, text)
+
+
+class PlayedByAPlayer(harness.GameTestCase):
+    """The installed game as a player who is not root: this user, or nobody when the tests run
+    as root."""
+
+    def setUp(self):
+        super().setUp()
+        self.uid = os.getuid() or NOBODY
+        self.home = self.player_folder("home")
+        self.empty = self.player_folder("empty")
+
+    def player_folder(self, what):
+        folder = tempfile.mkdtemp(prefix=f"zarven-player-{what}-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.chown(folder, self.uid, -1)
+        return folder
+
+    def play(self):
+        return self.start(folder=self.empty, exe=os.path.join(prefix, "games/zarven3d"), user=self.uid,
+                          extra_env={"HOME": self.home, "XDG_DATA_HOME": ""})
+
+    def test_scores_are_kept_in_the_players_own_folder(self):
+        first = self.play()
+        first.answer_name_dialog(text="Player One")
+        self.wait_screen(harness.list_shows(harness.DEFAULT_TABLE), "the default list")
+        self.assertEqual([w for w in first.windows("^Zarven 3D$") if first.window_size(w) != (1024, 768)], [],
+                         "no error box")
+        self.display.screenshot("installed-before-the-shot.png")
+        harness.shoot_at_start(self.display)  # every enemy in view is worth 60 points or more
+        self.wait_screen(lambda s: harness.score_line_cells(s)[:9] == [True] * 6 + [False] + [True] * 2,
+                         "points on the score line")
+        self.display.xdotool("key", "Escape")
+
+        own = os.path.join(self.home, ".local/share/zarven3d")
+        table = harness.wait_for(lambda: os.path.exists(os.path.join(own, "hiscore.lst")) and
+                                 harness.read_table(os.path.join(own, "hiscore.lst")), what="the table written")
+        entered = [entry for entry in table if entry[1] == "PLAYER ONE"]
+        self.assertEqual(len(entered), 1, table)
+        self.assertGreaterEqual(entered[0][0], 60)
+        self.wait_screen(harness.list_shows(table), "the list with the entry after the game")
+        self.display.xdotool("key", "Escape")  # Escape was held when the game ended: press it again
+        self.assertEqual(first.wait_exit(), 0)
+        self.assertEqual(first.stderr_text(), "")
+
+        # The player's folder: private, the player's own, links into the installed tree.
+        st = os.stat(own)
+        self.assertEqual((stat.S_IMODE(st.st_mode), st.st_uid), (0o700, self.uid))
+        for name in harness.DATA_FILES:
+            self.assertEqual(os.readlink(os.path.join(own, name)), os.path.join(prefix, "share/games/zarven3d", name))
+        # That table and no other.
+        tables = [os.path.join(folder, "hiscore.lst") for top in (self.home, self.empty, prefix)
+                  for folder, _, names in os.walk(top) if "hiscore.lst" in names]
+        self.assertEqual(tables, [os.path.join(own, "hiscore.lst")])
+        self.assertEqual(os.listdir(self.empty), [])
+
+        second = self.play()
+        second.answer_name_dialog()
+        self.wait_screen(harness.list_shows(table), "the entry listed at the next start")
+        self.display.screenshot("installed-next-start.png")
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(second.wait_exit(), 0)
+
+    def test_a_home_folder_the_player_cannot_write_gives_an_error_box(self):
+        os.chmod(self.home, 0o555)
+        game = self.play()
+        box = game.error_box()
+        self.display.screenshot("installed-unwritable-home.png")
+        game.press_key_in(box, "Return")
+        self.assertEqual(game.wait_exit(), 1)
+        self.assertIn(os.path.join(self.home, ".local"), game.stderr_text())
+        self.assertEqual(os.listdir(self.home), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
