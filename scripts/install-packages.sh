@@ -18,7 +18,7 @@ done
 if [[ "$(id -u)" -eq 0 ]]; then
   as=()
 elif command -v sudo >/dev/null 2>&1; then
-  echo "Installing ${#missing[@]} Debian packages with sudo: ${missing[*]}"
+  echo "Installing the missing Debian packages with sudo: ${missing[*]}"
   as=(sudo)
 else
   echo "These Debian packages are missing: ${missing[*]}" >&2
