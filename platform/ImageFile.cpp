@@ -205,7 +205,12 @@ bool JpegReadHeader(JpegDecoder* d, const std::uint8_t* data, unsigned long size
 
 bool JpegStart(JpegDecoder* d) {
     if (setjmp(d->err.jump) != 0) return false;
-    d->cinfo.out_color_space = d->cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    // libjpeg turns CMYK and YCCK pictures into CMYK only; DecodeJpeg takes them on to RGB.
+    // Any other colour space it cannot turn into RGB stays its error.
+    const J_COLOR_SPACE stored = d->cinfo.jpeg_color_space;
+    d->cinfo.out_color_space = stored == JCS_GRAYSCALE                    ? JCS_GRAYSCALE
+                               : stored == JCS_CMYK || stored == JCS_YCCK ? JCS_CMYK
+                                                                          : JCS_RGB;
     d->cinfo.dct_method = JDCT_ISLOW;
     // Bounds libjpeg's own buffers (a progressive picture keeps all its coefficients).
     d->cinfo.mem->max_memory_to_use = 512L << 20;
@@ -227,6 +232,22 @@ bool JpegFinish(JpegDecoder* d) {
     if (setjmp(d->err.jump) != 0) return false;
     jpeg_finish_decompress(&d->cinfo);
     return true;
+}
+
+// Ink to screen colour, without a colour profile: red, green and blue are what the cyan,
+// magenta and yellow inks, each with the black ink, leave of the light. Adobe's files (those
+// with its marker, YCCK ones included once libjpeg has made them CMYK) store every ink
+// inverted, 255 for none; other files store the ink itself. In place, 4 channels to 3.
+void CmykToRgb(Image& img, bool inverted) {
+    const std::size_t count = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height);
+    std::uint8_t* p = img.pixels.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned left[4];  // of each ink, what it leaves of the light: 255 for no ink
+        for (int k = 0; k < 4; ++k) left[k] = inverted ? p[4 * i + k] : 255u - p[4 * i + k];
+        for (int k = 0; k < 3; ++k) p[3 * i + k] = static_cast<std::uint8_t>((left[k] * left[3] + 127) / 255);
+    }
+    img.pixels.resize(count * 3);
+    img.channels = 3;
 }
 
 }  // namespace
@@ -277,6 +298,7 @@ Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name) {
         if (!JpegReadRows(&d, img.pixels.data(), rowBytes, end)) throw Error(name, d.err.message);
     }
     if (!JpegFinish(&d)) throw Error(name, d.err.message);
+    if (d.cinfo.out_color_space == JCS_CMYK) CmykToRgb(img, d.cinfo.saw_Adobe_marker != FALSE);
     return img;
 }
 

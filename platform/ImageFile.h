@@ -38,7 +38,8 @@ Image LoadImageFile(const std::string& path);
 // 32-bit picture with 4 channels (RGBA); every other one with 3 (RGB).
 Image DecodeBmp(std::span<const std::uint8_t> data, const std::string& name);
 
-// JPEG: a grey image comes back with 1 channel, a colour image with 3 (RGB). Warnings of
+// JPEG: a grey image comes back with 1 channel, a colour image with 3 (RGB); so does a CMYK
+// or YCCK one, as photo tools write them for print, its inks turned into RGB. Warnings of
 // the decoder (a truncated or damaged file) count as errors: a half-decoded texture is
 // never shown. Messages are the decoder's own text after the name.
 Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name);

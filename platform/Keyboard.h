@@ -6,10 +6,12 @@ struct _XDisplay;  // Xlib's display; its header is kept out of ours (it defines
 namespace zarven::platform {
 
 // Escape as the game asks for it: held now, or pressed since the previous query. While our
-// window has the keyboard focus its key events say both; without the focus (the name dialog
-// is open, the window is hidden) the X server's key map is asked instead, like the
-// asynchronous key state of the original platform, which works whichever window has the
-// focus. The key map costs a round trip to the server, so it is not asked on every frame.
+// window has the keyboard focus its key events say both. Without the focus (the name dialog
+// is open, or the window is hidden) no key event reaches us, yet the game's Escape steps
+// still run and must see the key whichever window has the focus; the X server's key map,
+// which tells the keys held on the whole display, is asked instead (it knows only what is
+// held at that moment). It costs a round trip to the server, so it is asked only while the
+// window lacks the focus.
 class EscapeKey final : public KeySource {
  public:
   EscapeKey();

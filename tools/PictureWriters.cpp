@@ -87,7 +87,7 @@ extern "C" void JpegWriteError(j_common_ptr cinfo) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
-                                     int quality) {
+                                     int quality, CmykForm cmyk) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -99,14 +99,25 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const 
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = channels;
-    cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
+    cinfo.in_color_space = channels == 1   ? JCS_GRAYSCALE
+                           : channels == 3 ? JCS_RGB
+                           : channels == 4 ? JCS_CMYK
+                                           : JCS_UNKNOWN;
+    jpeg_set_defaults(&cinfo);  // CMYK is stored as it comes, under Adobe's marker
+    if (channels == 4 && cmyk == CmykForm::kAdobeYcck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    if (channels == 4 && cmyk == CmykForm::kPlain) cinfo.write_Adobe_marker = FALSE;
+    const bool invert = channels == 4 && cmyk != CmykForm::kPlain;
     cinfo.dct_method = JDCT_ISLOW;
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    std::vector<std::uint8_t> inverted(invert ? rowBytes : 0);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + rowBytes * cinfo.next_scanline);
+        if (invert) {
+            for (std::size_t i = 0; i < rowBytes; ++i) inverted[i] = static_cast<std::uint8_t>(255 - row[i]);
+            row = inverted.data();
+        }
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

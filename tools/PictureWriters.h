@@ -12,10 +12,18 @@ std::vector<std::uint8_t> EncodeGreyBmp(int width, int height, const std::vector
 // Windows bitmap, 24 bits per pixel; rgb holds red, green, blue per pixel.
 std::vector<std::uint8_t> EncodeRgbBmp(int width, int height, const std::vector<std::uint8_t>& rgb);
 
-// Baseline JPEG through libjpeg, 1 (grey) or 3 (RGB) channels. With the same library the
+// How four channels of ink (cyan, magenta, yellow, black; 0 none, 255 full) are stored.
+enum class CmykForm {
+    kAdobe,      // inverted (255 is no ink) under Adobe's APP14 marker, as photo tools write it
+    kAdobeYcck,  // the same, transformed to YCCK
+    kPlain,      // the ink itself, without the marker
+};
+
+// Baseline JPEG through libjpeg: 1 channel grey, 3 RGB, 4 CMYK ink stored in the given form;
+// any other count is written as components of no colour space. With the same library the
 // bytes are the same on every run: integer DCT, standard Huffman tables, no time stamp.
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
-                                     int quality);
+                                     int quality, CmykForm cmyk = CmykForm::kAdobe);
 
 // PNG, 8-bit RGBA, through zlib at its best compression: the same bytes on every run.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);

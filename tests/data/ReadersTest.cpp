@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -187,6 +188,37 @@ TEST(JpegReader, ReturnsGreyAsOneChannelAndColourAsRgb) {
     EXPECT_NEAR(top[1], 20, 10);
     EXPECT_NEAR(top[2], 30, 10);
     EXPECT_NEAR(bottom[1], 200, 10);
+}
+
+TEST(JpegReader, TurnsCmykInkIntoRgbInAdobesInvertedFormsAndThePlainOne) {
+    // Blocks of ink (cyan, magenta, yellow, black) side by side, one 16 x 16 block each. Each
+    // shows what its inks leave of the light: red 255 (1 - cyan)(1 - black), and so on.
+    const std::array<std::array<std::uint8_t, 4>, 5> inks = {
+        {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 255}, {0, 128, 255, 155}, {64, 0, 128, 64}}};
+    const int w = 16 * static_cast<int>(inks.size()), h = 16;
+    Bytes cmyk;
+    for (int y = 0; y < h; ++y)
+        for (const auto& ink : inks)
+            for (int x = 0; x < 16; ++x) cmyk.insert(cmyk.end(), ink.begin(), ink.end());
+    using zarven::tools::CmykForm;
+    const std::pair<CmykForm, const char*> forms[] = {
+        {CmykForm::kAdobe, "Adobe CMYK"}, {CmykForm::kAdobeYcck, "Adobe YCCK"}, {CmykForm::kPlain, "plain CMYK"}};
+    for (const auto& [form, what] : forms) {
+        SCOPED_TRACE(what);
+        const Image img = DecodeJpeg(zarven::tools::EncodeJpeg(w, h, 4, cmyk, 100, form), "print.jpg");
+        ASSERT_EQ(img.channels, 3);
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, h);
+        ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(w * h * 3));
+        for (std::size_t b = 0; b < inks.size(); ++b) {
+            const std::uint8_t* centre = &img.pixels[(static_cast<std::size_t>(8 * w) + 16 * b + 8) * 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                EXPECT_NEAR(centre[c], (255 - inks[b][c]) * (255 - inks[b][3]) / 255.0, 3)
+                    << "block " << b << ", channel " << c;
+        }
+    }
+    // Components of no colour space (here two) are still the decoder's error, naming the file.
+    ExpectNamedError(zarven::tools::EncodeJpeg(16, 16, 2, Bytes(512, 90), 90), "two.jpg");
 }
 
 TEST(FileReaders, DamagedFilesGiveAnErrorNamingTheFile) {

@@ -5,6 +5,8 @@ import subprocess
 import unittest
 
 import harness
+from harness import banner_shown
+from test_hiscores import list_shows
 
 SILVER = (192, 192, 192)
 
@@ -40,6 +42,45 @@ class MainWindow(harness.GameTestCase):
         harness.close_by_window_manager(self.display, window)
         self.assertEqual(game.wait_exit(), 0)
 
+    def test_escape_while_the_name_dialog_is_open_does_not_quit(self):
+        game = self.start()
+        dialog = game.name_dialog()
+        geometry = dict(line.split("=", 1) for line in self.display.xdotool(
+            "getwindowgeometry", "--shell", dialog).splitlines() if "=" in line)
+        left, top = int(geometry["X"]), int(geometry["Y"])
+
+        def name_ink(screen):
+            """Dark pixels inside the dialog's edit box (client area 80, 56, 217 x 21)."""
+            return sum(1 for y in range(top + 58, top + 76) for x in range(left + 82, left + 295)
+                       if sum(screen.pixel(x, y)) < 384)
+
+        def alive_and(condition):
+            return lambda screen: (game.check_alive(), condition(screen))[1]
+
+        self.display.xdotool("windowfocus", "--sync", dialog, check=False)
+        self.display.xdotool("key", "Tab", "ctrl+a", "BackSpace")
+        empty = name_ink(self.wait_screen(alive_and(lambda s: name_ink(s) < 50), "the edit box emptied"))
+        # The main window lacks the focus, so every frame reads Escape from the X server's key
+        # map. A name is typed while Escape is held: the dialog shows it only after its loop
+        # has turned, and every turn runs a frame, so Escape was down in a frame with the
+        # dialog open.
+        self.display.xdotool("keydown", "Escape")
+        try:
+            self.display.xdotool("type", "ESCAPE")
+            self.wait_screen(alive_and(lambda s: name_ink(s) > empty + 40), "the name typed with Escape held")
+        finally:
+            self.display.xdotool("keyup", "Escape")
+        game.check_alive()
+        self.assertTrue(game.windows("^Namen eingeben$"), "Escape leaves the name dialog open")
+
+        self.display.xdotool("key", "Return")
+        game.main_window()
+        defaults = [((10 - rank) * 50, "EMPTY") for rank in range(1, 10)]
+        self.wait_screen(alive_and(lambda s: banner_shown(s) and list_shows(defaults)(s)),
+                         "the idle screen: banner and high-score list")
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(game.wait_exit(), 0)
+
     def test_sigterm_ends_the_program_through_form_destroy(self):
         # gdb reports when the destruction handler runs, in the real program.
         gdb = subprocess.Popen(
@@ -61,8 +102,10 @@ class MainWindow(harness.GameTestCase):
                     return w
             return None
         harness.wait_for(main_window, timeout=120, what="the main window under gdb")
-        pid = harness.wait_for(lambda: self.display.run("pgrep", "-n", "-x", "zarven3d", check=False).stdout.strip(),
-                               what="the program's pid")
+        # The program is gdb's child; other programs of that name on the machine are not ours.
+        pid = harness.wait_for(
+            lambda: self.display.run("pgrep", "-P", str(gdb.pid), "-x", "zarven3d", check=False).stdout.strip(),
+            what="the program's pid")
         os.kill(int(pid), 15)
         out, _ = gdb.communicate(timeout=120)
         self.assertIn("FormDestroy ran", out)

@@ -1,5 +1,7 @@
 // The player's flight: steering zones, speed, turn rate and terrain following.
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "tests/game/FormFixture.h"
 #include "game/Flight.h"
@@ -76,6 +78,24 @@ TEST_F(Flight, TheFrameInWhichEscapeEndsTheGameStillFollowsTheTerrain) {
   const glm::vec4 after = form.DummyCube1->Position;
   Frame(0.5);  // from the next frame on nothing moves
   EXPECT_EQ(form.DummyCube1->Position, after);
+}
+
+TEST_F(Flight, RigAndCameraEachKeepTenUnitsOverTheGroundBelowThemselves) {
+  // A ramp rising towards +z: grey level 4 r on row r (32 x 32 samples), so the ground lies at
+  // (z - 128) x 0.3 and the camera, 25 units further up the slope than the rig, sits higher.
+  platform::Image ramp{32, 32, 1, {}};
+  for (int r = 0; r < 32; ++r) ramp.pixels.insert(ramp.pixels.end(), 32, static_cast<std::uint8_t>(4 * r));
+  form.GLBitmapHDS1.Picture.Assign(std::move(ramp));
+  auto ground = [](float z) { return (z - 128.0f) * 0.3f; };
+  form.DummyCube1->Position = {-40, 8, 40, 1};  // over the ramp's middle, well away from its wrap
+  form.GLSceneViewer1MouseDown(1, 10, 10);
+  Frame(0.1);  // the rig flies 5 units towards -z, down the slope
+  const glm::vec3 rig(form.DummyCube1->Position), camera = rig + glm::vec3(form.GLCamera1->Position);
+  EXPECT_FLOAT_EQ(rig.z, 35.0f);
+  EXPECT_NEAR(rig.y, ground(rig.z) + 10, 1e-4f);
+  EXPECT_NEAR(camera.y, ground(camera.z) + 10, 1e-4f);
+  // 7.5 units over the rig: the ground under the rig would have left the camera level with it.
+  EXPECT_NEAR(form.GLCamera1->Position.y, 7.5f, 1e-4f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -128,6 +129,26 @@ TEST_F(TerrainDraw, SurfaceLiesAtTheQueriedHeightWithNoHolesBelowTheSky) {
     EXPECT_GT(checked, 1000);
     EXPECT_LT(worst, 0.05);
   }
+}
+
+TEST_F(TerrainDraw, ATileIsCoarseFromExactlyThreeHundredUnitsOn) {
+  // Flat ground. The tile of the first 16 x 16 samples has its centre at (-32, 0, 32); the
+  // camera, 100 units up and looking along -z, sees it 200 units to the right and 200 ahead,
+  // exactly 300 units away (its horizontal distance is only 283). Then the rig moves 1/64
+  // unit towards it: just under 300.
+  form_.GLBitmapHDS1.Picture.Assign(platform::Image{16, 16, 1, std::vector<std::uint8_t>(256, 128)});
+  form_.GLCamera1->Position = {0, 0, 25, 1};
+  // Whether that tile was drawn coarse, when it was drawn at all.
+  auto firstTileCoarse = [&](float rigZ) -> std::optional<bool> {
+    form_.DummyCube1->Position = {-232, 100, rigZ, 1};
+    Render();
+    EXPECT_EQ(Frame().eye, glm::vec3(-232, 100, rigZ + 25));
+    for (const auto& t : Drawn().tiles)
+      if (t.column == 0 && t.row == 0) return t.coarse;
+    return std::nullopt;
+  };
+  EXPECT_EQ(firstTileCoarse(207), std::optional(true));
+  EXPECT_EQ(firstTileCoarse(207 - 1.0f / 64), std::optional(false));
 }
 
 TEST_F(TerrainDraw, DistantGroundFadesLinearlyIntoTheWhiteFog) {
