@@ -6,7 +6,6 @@ import unittest
 
 import harness
 from harness import banner_shown
-from test_hiscores import list_shows
 
 SILVER = (192, 192, 192)
 
@@ -75,8 +74,7 @@ class MainWindow(harness.GameTestCase):
 
         self.display.xdotool("key", "Return")
         game.main_window()
-        defaults = [((10 - rank) * 50, "EMPTY") for rank in range(1, 10)]
-        self.wait_screen(alive_and(lambda s: banner_shown(s) and list_shows(defaults)(s)),
+        self.wait_screen(alive_and(lambda s: banner_shown(s) and harness.list_shows(harness.DEFAULT_TABLE)(s)),
                          "the idle screen: banner and high-score list")
         self.display.xdotool("key", "Escape")
         self.assertEqual(game.wait_exit(), 0)
