@@ -223,8 +223,36 @@ const std::map<std::string, platform::Image>& References() {
   return references;
 }
 
-TEST(PictureGuard, EveryViewMatchesItsReference) {
+// The renderer's shortcuts: the program's drawing (all of them), the drawing without any, and
+// each alone, so that every one is known to keep the picture by itself.
+struct Tuning {
+  const char* name;
+  scene::RendererTuning tuning;
+};
+
+scene::RendererTuning Only(bool scene::RendererTuning::*shortcut) {
+  scene::RendererTuning t = scene::RendererTuning::None();
+  t.*shortcut = true;
+  return t;
+}
+
+const Tuning kTunings[] = {
+    {"AsTheProgramDraws", scene::RendererTuning::All()},
+    {"WithoutShortcuts", scene::RendererTuning::None()},
+    {"SkyAfterSceneAlone", Only(&scene::RendererTuning::skyAfterScene)},
+    {"FogPerVertexAlone", Only(&scene::RendererTuning::fogPerVertex)},
+    {"GreyAsRgbaAlone", Only(&scene::RendererTuning::greyAsRgba)},
+    {"FlatDistantDetailAlone", Only(&scene::RendererTuning::flatDistantDetail)},
+};
+
+class PictureGuard : public ::testing::TestWithParam<Tuning> {};
+
+INSTANTIATE_TEST_SUITE_P(Drawing, PictureGuard, ::testing::ValuesIn(kTunings),
+                         [](const ::testing::TestParamInfo<Tuning>& info) { return std::string(info.param.name); });
+
+TEST_P(PictureGuard, EveryViewMatchesItsReference) {
   scene::Renderer renderer;
+  renderer.SetTuning(GetParam().tuning);
   const std::vector<View> views = DrawViews(*offscreen, renderer);
   ASSERT_EQ(References().size(), views.size()) << "reference pictures in " << kReferenceDir;
   for (const View& v : views) {
@@ -237,8 +265,9 @@ TEST(PictureGuard, EveryViewMatchesItsReference) {
                   v.name.c_str(), 100.0 * c.withinShare, c.meanDifference, c.maxDifference);
     std::printf("%s\n", figures);
     if (!c.Passes()) {
-      fs::create_directories(kOutputDir);
-      const fs::path drawn = kOutputDir / (v.name + ".png"), differences = kOutputDir / (v.name + ".diff.png");
+      const fs::path folder = kOutputDir / GetParam().name;
+      fs::create_directories(folder);
+      const fs::path drawn = folder / (v.name + ".png"), differences = folder / (v.name + ".diff.png");
       WritePng(drawn, v.picture);
       WritePng(differences, difference);
       ADD_FAILURE() << figures << " (needed: 99.5 % and under 0.5)\n  drawn: " << drawn.string()
