@@ -38,25 +38,18 @@ constexpr int kIdleFrames = 120;
 constexpr int kGameFrames = 360;
 
 struct Variant {
-  const char* name;
+  std::string name;
   scene::RendererTuning tuning;
 };
 
-scene::RendererTuning Only(bool scene::RendererTuning::*shortcut) {
-  scene::RendererTuning t = scene::RendererTuning::None();
-  t.*shortcut = true;
-  return t;
+// "before" first, "after" last.
+std::vector<Variant> Variants() {
+  std::vector<Variant> v = {{"before: no shortcuts", scene::RendererTuning::None()}};
+  for (const scene::RendererShortcut& s : scene::kRendererShortcuts)
+    v.push_back({std::string("alone: ") + s.name, scene::RendererTuning::Only(s.flag)});
+  v.push_back({"after: all shortcuts (the program)", scene::RendererTuning::All()});
+  return v;
 }
-
-const Variant kVariants[] = {
-    {"before: no shortcuts", scene::RendererTuning::None()},
-    {"sky after the opaque scene", Only(&scene::RendererTuning::skyAfterScene)},
-    {"terrain fog per vertex", Only(&scene::RendererTuning::fogPerVertex)},
-    {"grey detail map as RGBA", Only(&scene::RendererTuning::greyAsRgba)},
-    {"flat detail from 240 units", Only(&scene::RendererTuning::flatDistantDetail)},
-    {"after: all shortcuts (the program)", scene::RendererTuning::All()},
-};
-constexpr size_t kVariantCount = std::size(kVariants);
 
 // The platform services, standing still: the game's clock is the benchmark's virtual one.
 struct VirtualTicks : platform::TickSource {
@@ -146,12 +139,14 @@ int main(int argc, char** argv) try {
   std::printf("view %d x %d, %s; %d rounds of %d idle and %d game frames per variant\n", kWidth, kHeight,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), rounds, kIdleFrames, kGameFrames);
 
-  std::vector<Frames> all(kVariantCount);
-  std::vector<std::vector<double>> gameMedians(kVariantCount), idleMedians(kVariantCount);
+  const std::vector<Variant> variants = Variants();
+  const size_t count = variants.size();
+  std::vector<Frames> all(count);
+  std::vector<std::vector<double>> gameMedians(count), idleMedians(count);
   for (int round = 0; round < rounds; ++round) {
-    for (size_t k = 0; k < kVariantCount; ++k) {
-      const size_t v = (k + static_cast<size_t>(round)) % kVariantCount;
-      const Frames f = RunVariant(window, kVariants[v].tuning);
+    for (size_t k = 0; k < count; ++k) {
+      const size_t v = (k + static_cast<size_t>(round)) % count;
+      const Frames f = RunVariant(window, variants[v].tuning);
       all[v].game.insert(all[v].game.end(), f.game.begin(), f.game.end());
       all[v].idle.insert(all[v].idle.end(), f.idle.begin(), f.idle.end());
       gameMedians[v].push_back(Percentile(f.game, 0.5));
@@ -168,8 +163,8 @@ int main(int argc, char** argv) try {
   };
   std::printf("%-36s %28s   %28s\n", "", "game frame (ms)", "idle frame (ms)");
   std::printf("%-36s %8s %8s %10s   %8s %8s %10s\n", "variant", "median", "p99", "gain", "median", "p99", "gain");
-  for (size_t v = 0; v < kVariantCount; ++v) {
-    std::printf("%-36s %8.2f %8.2f %+10.2f   %8.2f %8.2f %+10.2f\n", kVariants[v].name, Percentile(all[v].game, 0.5),
+  for (size_t v = 0; v < count; ++v) {
+    std::printf("%-36s %8.2f %8.2f %+10.2f   %8.2f %8.2f %+10.2f\n", variants[v].name.c_str(), Percentile(all[v].game, 0.5),
                 Percentile(all[v].game, 0.99), gain(gameMedians, v), Percentile(all[v].idle, 0.5),
                 Percentile(all[v].idle, 0.99), gain(idleMedians, v));
   }

@@ -26,6 +26,24 @@ struct RendererTuning {
   static constexpr RendererTuning All() { return {}; }
   // Every shortcut off: the straightforward drawing they are measured against.
   static constexpr RendererTuning None() { return {false, false, false, false}; }
+  // Only `shortcut` on.
+  static constexpr RendererTuning Only(bool RendererTuning::*shortcut) {
+    RendererTuning t = None();
+    t.*shortcut = true;
+    return t;
+  }
+};
+
+// Every shortcut by name, for the tests and benchmarks that try them one at a time.
+struct RendererShortcut {
+  const char* name;
+  bool RendererTuning::*flag;
+};
+inline constexpr RendererShortcut kRendererShortcuts[] = {
+    {"skyAfterScene", &RendererTuning::skyAfterScene},
+    {"fogPerVertex", &RendererTuning::fogPerVertex},
+    {"greyAsRgba", &RendererTuning::greyAsRgba},
+    {"flatDistantDetail", &RendererTuning::flatDistantDetail},
 };
 
 }  // namespace zarven::scene

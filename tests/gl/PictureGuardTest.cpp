@@ -2,31 +2,32 @@
 // reference pictures kept beside this file (pictures/). The world is the one start-up builds
 // from the real data files; the game is played through the window's own handlers on a virtual
 // clock, so every run draws the same frames: the idle start with the banner and the list, a
-// flight with enemies in view and the score line, and the bolt against the sky.
+// flight with enemies in view and the score line, and the bolt against the sky; last a view over
+// a summit into the fog. The renderer draws them as in the program, without any of its shortcuts
+// (scene/RendererTuning.h), and with each shortcut alone.
 //
 // A view passes when at least 99.5 % of its pixels are within 3 levels of the reference in
 // every channel and the mean absolute difference is under 0.5 levels. A failing view leaves
 // its picture and a difference picture in the build folder (tests/gl/picture_guard_differences/).
 //
-// When the picture is meant to change, draw new references and look at them before committing:
+// When the picture is meant to change, draw new references (as the program draws) and look at
+// them before committing them:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/gl/picture_guard --update-references
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/Random.h"
-#include "game/Squadron.h"
 #include "scene/Renderer.h"
 #include "tests/game/FormFixture.h"
 #include "tests/gl/OffscreenView.h"
@@ -188,8 +189,10 @@ struct Comparison {
 
 Comparison Compare(const platform::Image& actual, const platform::Image& reference, platform::Image* difference) {
   Comparison c;
-  if (actual.width != reference.width || actual.height != reference.height || actual.channels != reference.channels)
+  if (actual.width != reference.width || actual.height != reference.height || actual.channels != reference.channels) {
+    if (difference != nullptr) *difference = actual;
     return {0, 255, 255};
+  }
   const size_t pixels = static_cast<size_t>(actual.width) * static_cast<size_t>(actual.height);
   size_t within = 0;
   double sum = 0;
@@ -226,29 +229,24 @@ const std::map<std::string, platform::Image>& References() {
 // The renderer's shortcuts: the program's drawing (all of them), the drawing without any, and
 // each alone, so that every one is known to keep the picture by itself.
 struct Tuning {
-  const char* name;
+  std::string name;
   scene::RendererTuning tuning;
 };
 
-scene::RendererTuning Only(bool scene::RendererTuning::*shortcut) {
-  scene::RendererTuning t = scene::RendererTuning::None();
-  t.*shortcut = true;
+std::vector<Tuning> Tunings() {
+  std::vector<Tuning> t = {{"AsTheProgramDraws", scene::RendererTuning::All()},
+                           {"WithoutShortcuts", scene::RendererTuning::None()}};
+  for (const scene::RendererShortcut& s : scene::kRendererShortcuts)
+    t.push_back({std::string(s.name) + "Alone", scene::RendererTuning::Only(s.flag)});
   return t;
 }
 
-const Tuning kTunings[] = {
-    {"AsTheProgramDraws", scene::RendererTuning::All()},
-    {"WithoutShortcuts", scene::RendererTuning::None()},
-    {"SkyAfterSceneAlone", Only(&scene::RendererTuning::skyAfterScene)},
-    {"FogPerVertexAlone", Only(&scene::RendererTuning::fogPerVertex)},
-    {"GreyAsRgbaAlone", Only(&scene::RendererTuning::greyAsRgba)},
-    {"FlatDistantDetailAlone", Only(&scene::RendererTuning::flatDistantDetail)},
-};
+void PrintTo(const Tuning& t, std::ostream* out) { *out << t.name; }
 
 class PictureGuard : public ::testing::TestWithParam<Tuning> {};
 
-INSTANTIATE_TEST_SUITE_P(Drawing, PictureGuard, ::testing::ValuesIn(kTunings),
-                         [](const ::testing::TestParamInfo<Tuning>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drawing, PictureGuard, ::testing::ValuesIn(Tunings()),
+                         [](const ::testing::TestParamInfo<Tuning>& info) { return info.param.name; });
 
 TEST_P(PictureGuard, EveryViewMatchesItsReference) {
   scene::Renderer renderer;
