@@ -6,9 +6,10 @@
 // spreads over all of them. The game is played on a virtual clock (1/60 s a frame), so every
 // variant flies the same flight and draws the same frames.
 //
-// Prints, for each variant, the median and 99th percentile of all its frames, and the median
-// over the rounds of its round median minus that of "before" in the same round (the gain that
-// is least disturbed by the machine's load); last, "before" and "after" side by side.
+// Prints, for each variant and kind of frame, the median and 99th percentile of all its frames,
+// the median processor time (all threads), and for both the gain over "before": the median over
+// the rounds of the difference of the two round medians, which the machine's load disturbs
+// least. Last, "before" and "after" side by side.
 // Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_variants [rounds]
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -77,8 +79,24 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(static_cast<double>(v.size()) * p)) - 1)];
 }
 
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Times of frames of one kind: on the clock, and in processor time summed over all threads (the
+// software rasterizer's included), which a busy machine inflates least.
+struct Series {
+  std::vector<double> ms, cpuMs;
+  void Add(const Series& s) {
+    ms.insert(ms.end(), s.ms.begin(), s.ms.end());
+    cpuMs.insert(cpuMs.end(), s.cpuMs.begin(), s.cpuMs.end());
+  }
+};
+
 struct Frames {
-  std::vector<double> game, idle;
+  Series game, idle;
 };
 
 // One variant's turn: a fresh window started up, idle frames, then a game with the pointer
@@ -98,8 +116,9 @@ Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning&
 
   double seconds = 1000.0;
   int frame = 0;
-  auto timedFrame = [&] {
+  auto frameInto = [&](Series* series) {
     const auto start = Clock::now();
+    const double cpuStart = CpuMs();
     seconds += 1.0 / 60.0;
     ticks.now += 17;
     if (++frame % 60 == 0) form.TimerTick();
@@ -107,20 +126,50 @@ Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning&
     renderer.Render(form.GLScene1, form.GLSceneViewer1, kWidth, kHeight);
     window.Swap();
     glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (series == nullptr) return;
+    series->ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    series->cpuMs.push_back(CpuMs() - cpuStart);
   };
   Frames f;
-  for (int i = 0; i < kWarmUpFrames; ++i) timedFrame();  // programs, textures, tiles
-  for (int i = 0; i < kIdleFrames; ++i) f.idle.push_back(timedFrame());
+  for (int i = 0; i < kWarmUpFrames; ++i) frameInto(nullptr);  // programs, textures, tiles
+  for (int i = 0; i < kIdleFrames; ++i) frameInto(&f.idle);
   form.GLSceneViewer1MouseMove(5, kHeight / 2);
   form.GLSceneViewer1MouseDown(1, kWidth / 2, kHeight / 2);
   for (int i = 0; i < kWarmUpFrames + kGameFrames; ++i) {
     if (i % 300 == 150) form.GLSceneViewer1MouseMove(kWidth / 2, kHeight / 2);  // straight for a while
     if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, kHeight / 2);              // then turn again
-    const double ms = timedFrame();
-    if (i >= kWarmUpFrames) f.game.push_back(ms);
+    frameInto(i >= kWarmUpFrames ? &f.game : nullptr);
   }
   return f;
+}
+
+// A variant's frames of one kind over all rounds, and its medians round by round.
+struct Figures {
+  Series all;
+  std::vector<double> roundMs, roundCpuMs;
+  void Add(const Series& s) {
+    all.Add(s);
+    roundMs.push_back(Percentile(s.ms, 0.5));
+    roundCpuMs.push_back(Percentile(s.cpuMs, 0.5));
+  }
+};
+
+// The gain of `v` over `before`: the median over the rounds of the difference of their medians.
+double Gain(const std::vector<double>& before, const std::vector<double>& v) {
+  std::vector<double> d;
+  for (size_t r = 0; r < v.size(); ++r) d.push_back(before[r] - v[r]);
+  return Percentile(d, 0.5);
+}
+
+void PrintTable(const char* what, const std::vector<Variant>& variants, const std::vector<Figures>& figures) {
+  std::printf("%-36s %8s %8s %8s | %10s %8s\n", what, "median", "p99", "gain", "cpu median", "gain");
+  const Figures& before = figures.front();
+  for (size_t v = 0; v < variants.size(); ++v) {
+    const Figures& f = figures[v];
+    std::printf("%-36s %8.2f %8.2f %+8.2f | %10.2f %+8.2f\n", variants[v].name.c_str(), Percentile(f.all.ms, 0.5),
+                Percentile(f.all.ms, 0.99), Gain(before.roundMs, f.roundMs), Percentile(f.all.cpuMs, 0.5),
+                Gain(before.roundCpuMs, f.roundCpuMs));
+  }
 }
 
 }  // namespace
@@ -141,41 +190,29 @@ int main(int argc, char** argv) try {
 
   const std::vector<Variant> variants = Variants();
   const size_t count = variants.size();
-  std::vector<Frames> all(count);
-  std::vector<std::vector<double>> gameMedians(count), idleMedians(count);
+  std::vector<Figures> game(count), idle(count);
   for (int round = 0; round < rounds; ++round) {
     for (size_t k = 0; k < count; ++k) {
       const size_t v = (k + static_cast<size_t>(round)) % count;
       const Frames f = RunVariant(window, variants[v].tuning);
-      all[v].game.insert(all[v].game.end(), f.game.begin(), f.game.end());
-      all[v].idle.insert(all[v].idle.end(), f.idle.begin(), f.idle.end());
-      gameMedians[v].push_back(Percentile(f.game, 0.5));
-      idleMedians[v].push_back(Percentile(f.idle, 0.5));
+      game[v].Add(f.game);
+      idle[v].Add(f.idle);
     }
     std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
   }
 
-  // The gain over "before" (variant 0), round by round.
-  auto gain = [&](const std::vector<std::vector<double>>& medians, size_t v) {
-    std::vector<double> d;
-    for (size_t r = 0; r < medians[v].size(); ++r) d.push_back(medians[0][r] - medians[v][r]);
-    return Percentile(d, 0.5);
-  };
-  std::printf("%-36s %28s   %28s\n", "", "game frame (ms)", "idle frame (ms)");
-  std::printf("%-36s %8s %8s %10s   %8s %8s %10s\n", "variant", "median", "p99", "gain", "median", "p99", "gain");
-  for (size_t v = 0; v < count; ++v) {
-    std::printf("%-36s %8.2f %8.2f %+10.2f   %8.2f %8.2f %+10.2f\n", variants[v].name.c_str(), Percentile(all[v].game, 0.5),
-                Percentile(all[v].game, 0.99), gain(gameMedians, v), Percentile(all[v].idle, 0.5),
-                Percentile(all[v].idle, 0.99), gain(idleMedians, v));
-  }
-  const Frames& before = all.front();
-  const Frames& after = all.back();
+  std::printf("times in ms; gain: the median over the rounds of the variant's median below that of \"before\"\n");
+  PrintTable("game frame (logic, drawing, swap)", variants, game);
+  PrintTable("idle frame (banner and list)", variants, idle);
+  const Series &gameBefore = game.front().all, &gameAfter = game.back().all;
+  const Series &idleBefore = idle.front().all, &idleAfter = idle.back().all;
   std::printf(
-      "before -> after: game frame median %.2f -> %.2f ms, p99 %.2f -> %.2f ms; idle frame median %.2f -> %.2f ms, "
-      "p99 %.2f -> %.2f ms\n",
-      Percentile(before.game, 0.5), Percentile(after.game, 0.5), Percentile(before.game, 0.99),
-      Percentile(after.game, 0.99), Percentile(before.idle, 0.5), Percentile(after.idle, 0.5),
-      Percentile(before.idle, 0.99), Percentile(after.idle, 0.99));
+      "before -> after: game frame median %.2f -> %.2f ms, p99 %.2f -> %.2f ms (cpu median %.2f -> %.2f ms); "
+      "idle frame median %.2f -> %.2f ms, p99 %.2f -> %.2f ms (cpu median %.2f -> %.2f ms)\n",
+      Percentile(gameBefore.ms, 0.5), Percentile(gameAfter.ms, 0.5), Percentile(gameBefore.ms, 0.99),
+      Percentile(gameAfter.ms, 0.99), Percentile(gameBefore.cpuMs, 0.5), Percentile(gameAfter.cpuMs, 0.5),
+      Percentile(idleBefore.ms, 0.5), Percentile(idleAfter.ms, 0.5), Percentile(idleBefore.ms, 0.99),
+      Percentile(idleAfter.ms, 0.99), Percentile(idleBefore.cpuMs, 0.5), Percentile(idleAfter.cpuMs, 0.5));
   return 0;
 } catch (const std::exception& e) {
   std::fprintf(stderr, "zarven_bench_variants: %s\n", e.what());

@@ -1,8 +1,9 @@
 #pragma once
 // Shortcuts in the drawing that keep the picture: each leaves every frame of the picture guard
-// test within its bounds, and may save the software rasterizer some work. All are on; the
-// variants benchmark switches them off one by one to time the drawing without each beside the
-// drawing with it. Nothing else changes them.
+// test within its bounds, and may save the software rasterizer some work. The program draws
+// with all of them; the picture guard and the variants benchmark also draw without any and with
+// each alone, to check each one and to time it beside the drawing without. Nothing else
+// changes them.
 namespace zarven::scene {
 
 struct RendererTuning {
