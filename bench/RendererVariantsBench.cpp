@@ -19,13 +19,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/MainUnit.h"
+#include "bench/BenchFigures.h"
 #include "bench/BenchWindow.h"
 #include "scene/Renderer.h"
 
@@ -74,16 +74,8 @@ struct SilentMedia : platform::MediaControl {
   }
 };
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(static_cast<double>(v.size()) * p)) - 1)];
-}
-
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::CpuMs;
+using bench::Percentile;
 
 // Times of frames of one kind: on the clock, and in processor time summed over all threads (the
 // software rasterizer's included), which a busy machine inflates least.
