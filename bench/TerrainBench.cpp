@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/BenchWindow.h"
 #include "scene/Renderer.h"
 
@@ -29,10 +30,8 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(v.size() * p)) - 1)];
-}
+using bench::CpuMs;
+using bench::Percentile;
 
 // The game's map stretched smoothly to 1024 x 1024: the same kind of landscape with four times
 // the samples each way, none of them repeated.
@@ -52,12 +51,6 @@ platform::Image LargeMap(const platform::Image& small) {
       large.pixels.push_back(static_cast<std::uint8_t>(std::lround(v)));
     }
   return large;
-}
-
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct Figures {

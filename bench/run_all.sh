@@ -12,5 +12,6 @@ for bench in zarven_bench_game zarven_bench_terrain zarven_bench_squadron; do
   echo "== $bench"
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/$bench"
 done
+echo "== zarven_bench_variants"; cmake --build "$build" --target zarven_bench_variants >/dev/null; xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/zarven_bench_variants"
 echo "== start-up"
 bash "$root/bench/startup_to_dialog.sh" "$build/run" 10

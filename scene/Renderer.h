@@ -9,6 +9,7 @@
 #include "scene/HudTextDrawer.h"
 #include "scene/LitDrawer.h"
 #include "scene/MeshDrawer.h"
+#include "scene/RendererTuning.h"
 #include "scene/SceneDescription.h"
 #include "scene/SkyDomeDrawer.h"
 #include "scene/TerrainDrawer.h"
@@ -20,11 +21,16 @@ class Renderer {
   Renderer();  // needs the context current
   RenderStats Render(TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
 
+  // The shortcuts in use (all by default).
+  const RendererTuning& Tuning() const { return tuning_; }
+  void SetTuning(const RendererTuning& tuning) { tuning_ = tuning; }
+
   const LitDrawer& Lit() const { return lit_; }
   const TerrainDrawer& Terrain() const { return terrain_; }
 
  private:
   friend class DrawVisitor;
+  RendererTuning tuning_;
   ColoredProgram colored_;
   LitDrawer lit_;
   MeshDrawer meshes_{lit_};

@@ -12,7 +12,23 @@
 namespace zarven::scene {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// The programs for one way of drawing, chosen when they are built: the rasterizer runs the
+// fragment program for every pixel of the ground, so it carries no choice of its own.
+//   groundMode, detailMode: -1 none, 0 decal, 1 modulate, 2 replace
+//   flatDetail: the detail layer is the colour it has far away instead of its image
+//   fogPerVertex: the fog's share is worked out at the vertices and interpolated
+struct ProgramKind {
+  int groundMode, detailMode;
+  bool flatDetail, fogPerVertex;
+  std::string Defines() const {
+    return "#version 330 core\n#define GROUND_MODE " + std::to_string(groundMode) + "\n#define DETAIL_MODE " +
+           std::to_string(detailMode) + "\n#define FLAT_DETAIL " + (flatDetail ? "1" : "0") +
+           "\n#define FOG_PER_VERTEX " + (fogPerVertex ? "1" : "0") + "\n";
+  }
+};
+
+std::string VertexSource(const ProgramKind& kind) {
+  return kind.Defines() + R"(
 layout(location = 0) in vec2 aGrid;     // sample within the tile
 layout(location = 1) in float aHeight;  // grey level - 128
 uniform mat4 uModelView;  // the terrain's own axes from the tile's first sample into the eye's
@@ -20,27 +36,38 @@ uniform mat4 uProjection;
 uniform vec2 uTexOrigin;  // texture coordinates of the tile's first sample, within one repeat
 uniform float uTexStep;   // texture coordinate per sample
 out vec2 vTex;
+#if FOG_PER_VERTEX
+out float vFogKeep;
+#else
 out float vEyeDepth;
+#endif
+)" + gl::kFogUniformsGlsl + R"(
 void main() {
   vec4 eye = uModelView * vec4(aGrid, aHeight, 1.0);
   vTex = vec2(uTexOrigin.x + aGrid.x * uTexStep, -(uTexOrigin.y + aGrid.y * uTexStep));
+#if FOG_PER_VERTEX
+  vFogKeep = FogKeep(-eye.z);
+#else
   vEyeDepth = -eye.z;
+#endif
   gl_Position = uProjection * eye;
 }
 )";
+}
 
-// The fragment program for one pair of texture modes (-1 none, 0 decal, 1 modulate,
-// 2 replace), chosen when it is built: the rasterizer runs it for every pixel of the ground,
-// so it carries no choice of its own.
-std::string FragmentSource(int groundMode, int detailMode) {
-  return "#version 330 core\n#define GROUND_MODE " + std::to_string(groundMode) + "\n#define DETAIL_MODE " +
-         std::to_string(detailMode) + R"(
+std::string FragmentSource(const ProgramKind& kind) {
+  return kind.Defines() + R"(
 in vec2 vTex;
+#if FOG_PER_VERTEX
+in float vFogKeep;
+#else
 in float vEyeDepth;
+#endif
 out vec4 fragColor;
 uniform vec3 uBaseColor;
 uniform sampler2D uGround;
 uniform sampler2D uDetail;
+uniform vec4 uDetailFar;
 uniform vec4 uGroundScaleOffset;  // xy scale, zw offset of the texture coordinates
 uniform vec4 uDetailScaleOffset;
 )" + gl::kFogUniformsGlsl + R"(
@@ -55,13 +82,25 @@ void main() {
 #if GROUND_MODE >= 0
   c = Layer(c, texture(uGround, vTex * uGroundScaleOffset.xy + uGroundScaleOffset.zw), GROUND_MODE);
 #endif
-#if DETAIL_MODE >= 0
+#if DETAIL_MODE >= 0 && FLAT_DETAIL
+  c = Layer(c, uDetailFar, DETAIL_MODE);
+#elif DETAIL_MODE >= 0
   c = Layer(c, texture(uDetail, vTex * uDetailScaleOffset.xy + uDetailScaleOffset.zw), DETAIL_MODE);
 #endif
+#if FOG_PER_VERTEX
+  fragColor = vec4(mix(uFogColor.rgb, c, vFogKeep), 1.0);
+#else
   fragColor = vec4(ApplyFog(c, vEyeDepth), 1.0);
+#endif
 }
 )";
 }
+
+// From this distance of a tile's centre on, trilinear filtering has averaged the detail image
+// down to (nearly) its smallest mip level, so such tiles may take that level's colour instead.
+// A pixel spans the same angle whatever the view's size, so this holds for every view; at 180
+// units the picture already changes.
+constexpr double kFlatDetailDistance = 240.0;
 
 // At most this many tiles either way from the camera's tile: bounds the work of a frame even
 // for a terrain scaled so small that the view would hold millions of tiles.
@@ -129,13 +168,19 @@ std::vector<unsigned> CoarseTileIndices(int size) {
 
 }  // namespace
 
-TerrainDrawer::TerrainDrawer() { ProgramFor(0, 1); }  // the game's modes, built up front
+TerrainDrawer::TerrainDrawer() {  // the game's programs, built up front
+  ProgramFor(0, 1, false, true);
+  ProgramFor(0, 1, true, true);
+}
 
-TerrainDrawer::Program& TerrainDrawer::ProgramFor(int groundMode, int detailMode) {
-  auto& slot = programs_[static_cast<size_t>((groundMode + 1) * 4 + detailMode + 1)];
+TerrainDrawer::Program& TerrainDrawer::ProgramFor(int groundMode, int detailMode, bool flatDetail, bool fogPerVertex) {
+  const size_t index = static_cast<size_t>(((groundMode + 1) * 4 + detailMode + 1) * 4) + (flatDetail ? 2 : 0) +
+                       (fogPerVertex ? 1 : 0);
+  auto& slot = programs_[index];
   if (!slot) {
-    const std::string fragment = FragmentSource(groundMode, detailMode);
-    slot = std::make_unique<Program>(Program{gl::ShaderProgram("terrain", kVertex, fragment.c_str()), -1, -1});
+    const ProgramKind kind{groundMode, detailMode, flatDetail, fogPerVertex};
+    const std::string vertex = VertexSource(kind), fragment = FragmentSource(kind);
+    slot = std::make_unique<Program>(Program{gl::ShaderProgram("terrain", vertex.c_str(), fragment.c_str()), -1, -1});
     slot->modelView = slot->shader.Uniform("uModelView");
     slot->texOrigin = slot->shader.Uniform("uTexOrigin");
   }
@@ -221,7 +266,8 @@ void TerrainDrawer::Trim(std::size_t budget) {
   }
 }
 
-void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame, RenderStats& stats) {
+void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning,
+                         RenderStats& stats) {
   ++frame_;
   report_.tiles.clear();
   report_.fineTiles = report_.coarseTiles = 0;
@@ -301,32 +347,48 @@ void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame
     }
   }
   const bool groundOn = ground_.Bind(groundMaterial->Texture, 0);
-  const bool detailOn = detailEntry != nullptr && detail_.Bind(detailEntry->Material.Texture, 1);
-  const Program& program = ProgramFor(groundOn ? ModeOf(groundMaterial->Texture.TextureMode) : -1,
-                                      detailOn ? ModeOf(detailEntry->Material.Texture.TextureMode) : -1);
-  const gl::ShaderProgram& shader = program.shader;
-  shader.Use();
-  shader.Set("uProjection", frame.projection);
-  gl::SetFogUniforms(shader, frame.fogOn, frame.fog);
-  shader.Set("uBaseColor", glm::vec3(groundMaterial->FrontProperties.Diffuse));
-  shader.Set("uGround", 0);
-  shader.Set("uDetail", 1);
+  const bool detailOn = detailEntry != nullptr && detail_.Bind(detailEntry->Material.Texture, 1, tuning.greyAsRgba);
+  const int groundMode = groundOn ? ModeOf(groundMaterial->Texture.TextureMode) : -1;
+  const int detailMode = detailOn ? ModeOf(detailEntry->Material.Texture.TextureMode) : -1;
   const glm::vec3 gScale = groundEntry != nullptr ? groundEntry->TextureScale : glm::vec3(1);
   const glm::vec3 gOffset = groundEntry != nullptr ? groundEntry->TextureOffset : glm::vec3(0);
-  shader.Set("uGroundScaleOffset", glm::vec4(gScale.x, gScale.y, gOffset.x, gOffset.y));
-  if (detailOn) {
-    const glm::vec3 ds = detailEntry->TextureScale, o = detailEntry->TextureOffset;
-    shader.Set("uDetailScaleOffset", glm::vec4(ds.x, ds.y, o.x, o.y));
-  }
   double period = t * static_cast<double>(terrain.TilesPerTexture);
   if (!(period > 0.0) || !std::isfinite(period)) period = t;
-  shader.Set("uTexStep", static_cast<float>(1.0 / period));
+  auto prepare = [&](const Program& program) {
+    const gl::ShaderProgram& shader = program.shader;
+    shader.Use();
+    shader.Set("uProjection", frame.projection);
+    gl::SetFogUniforms(shader, frame.fogOn, frame.fog);
+    shader.Set("uBaseColor", glm::vec3(groundMaterial->FrontProperties.Diffuse));
+    shader.Set("uGround", 0);
+    shader.Set("uDetail", 1);
+    shader.Set("uGroundScaleOffset", glm::vec4(gScale.x, gScale.y, gOffset.x, gOffset.y));
+    if (detailOn) {
+      const glm::vec3 ds = detailEntry->TextureScale, o = detailEntry->TextureOffset;
+      shader.Set("uDetailScaleOffset", glm::vec4(ds.x, ds.y, o.x, o.y));
+      if (detail_.FarColour()) shader.Set("uDetailFar", *detail_.FarColour());
+    }
+    shader.Set("uTexStep", static_cast<float>(1.0 / period));
+  };
+  // Near tiles with the detail image; from kFlatDetailDistance on, if that shortcut is on, with
+  // its far colour (the tiles come nearest first, so the program changes once).
+  const Program* program = &ProgramFor(groundMode, detailMode, false, tuning.fogPerVertex);
+  prepare(*program);
+  const Program* farProgram =
+      detailOn && tuning.flatDistantDetail && detail_.FarColour()
+          ? &ProgramFor(groundMode, detailMode, true, tuning.fogPerVertex)
+          : nullptr;
   // A mirrored frame turns the triangles' winding round.
   glFrontFace(glm::determinant(glm::dmat3(model)) < 0 ? GL_CW : GL_CCW);
 
   std::vector<GLsizei> counts;
   std::vector<const void*> offsets;
   for (Visible& v : visible) {
+    if (farProgram != nullptr && v.distance >= kFlatDetailDistance) {
+      program = farProgram;
+      prepare(*program);
+      farProgram = nullptr;
+    }
     auto found = tiles_.find(KeyOf(*v.heights));
     GpuTile& tile = found != tiles_.end() ? found->second : Upload(v.heights);
     tile.lastFrame = frame_;
@@ -334,8 +396,8 @@ void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame
     glm::dmat4 mv = viewModel;
     mv[3] = viewModel[0] * static_cast<double>(v.c0) + viewModel[1] * static_cast<double>(v.r0) + viewModel[3];
     const glm::mat4 mvf(mv);
-    glUniformMatrix4fv(program.modelView, 1, GL_FALSE, &mvf[0][0]);
-    glUniform2f(program.texOrigin, static_cast<float>(Fraction(static_cast<double>(v.c0) / period)),
+    glUniformMatrix4fv(program->modelView, 1, GL_FALSE, &mvf[0][0]);
+    glUniform2f(program->texOrigin, static_cast<float>(Fraction(static_cast<double>(v.c0) / period)),
                 static_cast<float>(Fraction(static_cast<double>(v.r0) / period)));
     glBindVertexArray(tile.vao.get());
     if (v.coarse) {

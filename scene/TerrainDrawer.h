@@ -3,7 +3,8 @@
 // lie in its view (within its depth of view), each with every sample, or coarse (a fan from
 // its centre sample to the samples along its edge) when its centre is QualityDistance or more
 // from the camera. The ground texture replaces the colour, the detail texture on the second
-// texture unit is multiplied in, and fog applies.
+// texture unit is multiplied in (on distant tiles, where filtering has averaged it, as the one
+// colour it has there), and fog applies.
 //
 // A tile's heights go to the GPU once and stay there while the height source's tile budget
 // (MaxPoolSize bytes) allows; fine and coarse tiles share them, so a tile crossing the quality
@@ -18,6 +19,7 @@
 #include "scene/BitmapHDS.h"
 #include "scene/FrameView.h"
 #include "scene/MaterialTexture.h"
+#include "scene/RendererTuning.h"
 #include "scene/TerrainRenderer.h"
 #include "scene/gl/ShaderProgram.h"
 
@@ -26,7 +28,7 @@ namespace zarven::scene {
 class TerrainDrawer {
  public:
   TerrainDrawer();  // needs the context current
-  void Draw(const TTerrainRenderer& terrain, const FrameView& frame, RenderStats& stats);
+  void Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning, RenderStats& stats);
 
   // What the last Draw did, for tests and benchmarks.
   struct DrawnTile {
@@ -65,10 +67,11 @@ class TerrainDrawer {
     gl::ShaderProgram shader;
     GLint modelView, texOrigin;  // set for every tile
   };
-  // The program for a pair of texture modes (-1 none), built when first needed.
-  Program& ProgramFor(int groundMode, int detailMode);
+  // The program for a pair of texture modes (-1 none), with the detail layer flat or not and
+  // the fog per vertex or per pixel, built when first needed.
+  Program& ProgramFor(int groundMode, int detailMode, bool flatDetail, bool fogPerVertex);
 
-  std::array<std::unique_ptr<Program>, 16> programs_;
+  std::array<std::unique_ptr<Program>, 64> programs_;
   MaterialTexture ground_, detail_;
 
   // Shared by every tile: the sample grid and the triangles of a fine tile, block by block,

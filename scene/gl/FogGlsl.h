@@ -11,10 +11,14 @@ uniform int uFogOn;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec4 uFogColor;
+// The share of its own colour that a point at `eyeDepth` keeps in the fog.
+float FogKeep(float eyeDepth) {
+  if (uFogOn == 0) return 1.0;
+  return clamp((uFogEnd - eyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0);
+}
 vec3 ApplyFog(vec3 color, float eyeDepth) {
   if (uFogOn == 0) return color;
-  float f = clamp((uFogEnd - eyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0);
-  return mix(uFogColor.rgb, color, f);
+  return mix(uFogColor.rgb, color, FogKeep(eyeDepth));
 }
 )";
 
