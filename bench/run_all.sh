@@ -9,7 +9,7 @@ cmake --build "$build" -j"$(nproc)" --target zarven3d zarven_data zarven_bench_g
 export SDL_AUDIODRIVER=dummy
 for bench in zarven_bench_game zarven_bench_terrain zarven_bench_squadron; do
   echo "== $bench"
-  xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/$bench"
+  bash "$root/scripts/with-xvfb.sh" "$build/bench/$bench"
 done
 echo "== start-up"
 bash "$root/bench/startup_to_dialog.sh" "$build/run" 10
