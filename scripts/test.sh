@@ -15,8 +15,8 @@ cmake --build "$root/build" -j"$jobs"
 echo "== unit tests under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZARVEN_WERROR=ON -DZARVEN_SANITIZE=ON
 cmake --build "$root/build-asan" -j"$jobs"
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -L unit)
+# The tests carry the sanitizers' options: every finding, a leak included, fails its test.
+(cd "$root/build-asan" && ctest --output-on-failure -L unit)
 
 echo "== fuzz targets (bounded time each)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEN_FUZZ=ON
