@@ -1,8 +1,9 @@
 """Damaged data files, one at a time: each of the seven files missing, empty, cut short and
 garbled, and a high-score file that is empty, short, garbage or a folder. A damaged picture or
 mesh is reported in one error box that names the file; a damaged music or sound file only
-silences it, through a game with shots too. In every case the main window opens, the program
-lives until Escape ends it normally, and "hiscore.lst" is left exactly as it was."""
+silences it (a sound file cut short plays what it still holds), through a game with shots too.
+In every case the main window opens, the program lives until Escape ends it normally, and
+"hiscore.lst" is left exactly as it was."""
 
 import os
 import random
