@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -39,12 +39,6 @@ class SquadronDraw : public ::testing::Test {
     }
   }
   void TearDown() override { view_.reset(); }
-
-  std::array<std::uint8_t, 4> Pixel(int x, int yFromTop) const {
-    std::array<std::uint8_t, 4> p{};
-    glReadPixels(x, kHeight - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p;
-  }
 
   // The grey the lighting gives proxy `p` under pixel (x, y), or -1 where no face of it lies
   // there or the pixel is within a hair of a face's edge. The ray through the pixel's centre
