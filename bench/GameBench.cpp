@@ -1,15 +1,21 @@
 // The whole game on this machine, against the targets: the frame during a game (logic, drawing
-// and swap at 1024 x 768), triangles per frame, the idle frame, the game logic of one frame,
-// the pick query on a click, start-up without the name dialog, and peak resident memory.
-// Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_game
+// and swap at 1024 x 768, played as a player plays: the one-second timer writing the score line,
+// a shot about every second, the bolt on every enemy struck), triangles per frame, the idle
+// frame, the game logic of one frame as the frame clock runs it, the pick query on a click,
+// start-up without the name dialog, and peak resident memory.
+// Needs a display: scripts/with-xvfb.sh ./zarven_bench_game
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "app/MainUnit.h"
@@ -42,9 +48,47 @@ struct PrintErrors : platform::ErrorSink {
 // Where a frame's time goes.
 std::vector<double> drawTimes, swapTimes;
 
-// One frame as the event loop runs it, without pacing; returns its time.
-double Frame(platform::Application& app, app::TForm1& form, SDL_Window* window) {
+// Where a shot goes: the nearest live enemy in view within the shot's reach (the sky dome, about
+// 450 units from the camera), else the middle of the view.
+glm::ivec2 Aim(app::TForm1& form, int width, int height) {
+  const scene::FrameView f = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, width, height);
+  glm::ivec2 aim(width / 2, height / 2);
+  float nearest = 400.0f;
+  for (int i = 0; i < form.DummyCube2->ChildCount(); ++i) {
+    const scene::TGLBaseSceneObject& enemy = *form.DummyCube2->ChildAt(i);
+    const glm::vec3 at = enemy.AbsolutePosition();
+    const glm::vec4 clip = f.projection * f.view * glm::vec4(at, 1.0f);
+    const float distance = glm::length(at - f.eye);
+    if (enemy.Tag != 99 || clip.w <= 0.0f || distance >= nearest) continue;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    if (std::fabs(ndc.x) > 0.95f || std::fabs(ndc.y) > 0.95f) continue;
+    nearest = distance;
+    aim = glm::ivec2(static_cast<int>((ndc.x + 1.0f) * 0.5f * static_cast<float>(width)),
+                     static_cast<int>((1.0f - ndc.y) * 0.5f * static_cast<float>(height)));
+  }
+  return aim;
+}
+
+// A game as a player plays it: a shot about every second.
+struct Play {
+  bool shooting = false;
+  Clock::time_point lastShot{};
+  int shots = 0, hits = 0, boltFrames = 0;
+};
+
+// One pass of the event loop, without pacing: a press when one is due (a shot at an enemy),
+// the one-second timer when it is due, and the frame; returns its time.
+double Frame(platform::Application& app, app::TForm1& form, SDL_Window* window, Play* play = nullptr) {
   const auto t0 = Clock::now();
+  if (play != nullptr && play->shooting && t0 - play->lastShot >= std::chrono::seconds(1)) {
+    play->lastShot = t0;
+    const glm::ivec2 aim = Aim(form, app.ViewWidth(), app.ViewHeight());
+    const std::int32_t score = form.Score;
+    form.GLSceneViewer1MouseDown(1, aim.x, aim.y);
+    ++play->shots;
+    if (form.Score != score) ++play->hits;
+  }
+  if (form.Timer1.Due(SDL_GetTicks64())) form.TimerTick();
   form.FrameTick(platform::HighResolutionSeconds());
   const auto t1 = Clock::now();
   form.Paint(app.ViewWidth(), app.ViewHeight());
@@ -55,7 +99,14 @@ double Frame(platform::Application& app, app::TForm1& form, SDL_Window* window) 
   const auto t3 = Clock::now();
   drawTimes.push_back(Ms(t2 - t1));
   swapTimes.push_back(Ms(t3 - t2));
+  if (play != nullptr && form.Sphere1->Visible) ++play->boltFrames;
   return Ms(t3 - t0);
+}
+
+void RequireRunning(const app::TForm1& form, const char* when) {
+  if (form.Running) return;
+  std::fprintf(stderr, "the game ended %s: the figures would not be a game's\n", when);
+  std::exit(1);
 }
 
 }  // namespace
@@ -90,20 +141,27 @@ int main() {
   drawTimes.clear();
   swapTimes.clear();
 
-  // A game: the pointer rests at the left edge, so the view turns all the time.
+  // A game: the pointer rests at the left edge, so the view turns, then goes straight for a
+  // while, and so on; a shot about every second, at an enemy when one is in view.
   form.GLSceneViewer1MouseMove(5, 300);
   form.GLSceneViewer1MouseDown(1, 512, 384);
+  Play play;
+  play.shooting = true;
+  play.lastShot = Clock::now();
   std::vector<double> game, triangles;
   for (int i = 0; i < 1200; ++i) {
-    game.push_back(Frame(app, form, window));
+    game.push_back(Frame(app, form, window, &play));
     triangles.push_back(static_cast<double>(form.LastFrameStats().triangles));
     if (i % 300 == 150) form.GLSceneViewer1MouseMove(512, 300);  // straight for a while, then turn again
     if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, 300);
   }
+  RequireRunning(form, "during the game frames");
   Report("frame during a game (logic, drawing, swap)", game);
   Report("  of which drawing", drawTimes);
   Report("  of which the swap", swapTimes);
   Report("triangles drawn in a game frame", triangles, "  ");
+  std::printf("  played: %d shots, %d hits, the bolt shown in %d of %zu frames, score line \"%s\"\n", play.shots,
+              play.hits, play.boltFrames, game.size(), form.HUDText1->Text.c_str());
 
   std::vector<double> picks;
   for (int i = 0; i < 300; ++i) {
@@ -115,16 +173,24 @@ int main() {
   }
   Report("pick query on a click", picks);
 
-  // The frame handler alone (no drawing), in batches to see below the clock's resolution,
-  // after the event loop has dispatched what the window received (its keyboard focus).
+  // The game logic of a frame: the frame clock's whole tick as the event loop calls it (the
+  // bolt's reshaping, then the frame handler), without drawing, in batches to see below the
+  // clock's resolution. The counter readings step by a 60th of a second, so that every tick
+  // moves the game as a frame at 60 Hz does. First the event loop dispatches what the window
+  // received (its keyboard focus), and a shot puts the bolt on an enemy.
   app.SetEvents(&form, &form.Timer1);
   for (int i = 0; i < 5; ++i) app.ProcessMessages();
   std::printf("keyboard focus on the main window: %s\n", SDL_GetKeyboardFocus() == window ? "yes" : "no");
+  const glm::ivec2 aim = Aim(form, app.ViewWidth(), app.ViewHeight());
+  form.GLSceneViewer1MouseDown(1, aim.x, aim.y);
+  RequireRunning(form, "before the game logic was timed");
   std::vector<double> logic;
+  double counter = platform::HighResolutionSeconds();
   for (int batch = 0; batch < 200; ++batch) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) form.GLCadencer1Progress(1.0 / 60.0, 0.0);
+    for (int i = 0; i < 50; ++i) form.FrameTick(counter += 1.0 / 60.0);
     logic.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
+    RequireRunning(form, "while the game logic was timed");
   }
   Report("game logic of one frame (no drawing)", logic, "us");
 

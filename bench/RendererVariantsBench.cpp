@@ -10,7 +10,7 @@
 // the median processor time (all threads), and for both the gain over "before": the median over
 // the rounds of the difference of the two round medians, which the machine's load disturbs
 // least. Last, "before" and "after" side by side.
-// Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_variants [rounds]
+// Needs a display: bash scripts/with-xvfb.sh ./zarven_bench_variants [rounds]
 #include <epoxy/gl.h>
 #include <unistd.h>
 

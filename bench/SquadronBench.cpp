@@ -1,7 +1,7 @@
 // The squadron's share of a game frame: the master's mesh load at start-up, and the in-game
 // frame (enemy step, drawing, swap) at 1024 x 768 with all 26 enemies in view, against the
 // same frame as the squadron stands at start-up (only what is in view is drawn).
-// Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_squadron
+// Needs a display: bash scripts/with-xvfb.sh ./zarven_bench_squadron
 #include <epoxy/gl.h>
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 // what a busy machine cannot inflate), and the terrain's triangles per frame. The per-frame cost
 // must not grow with the map. Last, the same flight with fewer texture layers shows what the
 // texturing costs.
-// Needs a display: xvfb-run -a -s "-screen 0 1024x768x24" ./zarven_bench_terrain
+// Needs a display: bash scripts/with-xvfb.sh ./zarven_bench_terrain
 #include <epoxy/gl.h>
 #include <unistd.h>
 

@@ -6,12 +6,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"   # a folder of its own: never play.sh's or test.sh's
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZARVEN_WERROR=OFF \
   -DZARVEN_SANITIZE=OFF -DZARVEN_FUZZ=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zarven3d zarven_data zarven_bench_game zarven_bench_terrain zarven_bench_squadron
+cmake --build "$build" -j"$(nproc)" --target zarven3d zarven_data zarven_bench_game zarven_bench_terrain \
+  zarven_bench_squadron zarven_bench_variants
 export SDL_AUDIODRIVER=dummy
-for bench in zarven_bench_game zarven_bench_terrain zarven_bench_squadron; do
+for bench in zarven_bench_game zarven_bench_terrain zarven_bench_squadron zarven_bench_variants; do
   echo "== $bench"
-  xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/$bench"
+  bash "$root/scripts/with-xvfb.sh" "$build/bench/$bench"
 done
-echo "== zarven_bench_variants"; cmake --build "$build" --target zarven_bench_variants >/dev/null; xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/zarven_bench_variants"
 echo "== start-up"
 bash "$root/bench/startup_to_dialog.sh" "$build/run" 10

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Process start -> name dialog on screen, measured RUNS times under a virtual X server.
+# Process start -> name dialog mapped, measured RUNS times under a virtual X server, with SDL's
+# dummy sound driver. Prints the median and the largest time.
 # Usage: bench/startup_to_dialog.sh [RUN_DIR=build/run] [RUNS=10]
 #
-# The moment the dialog is on screen is the X server's MapNotify for it, read from `xev`
-# watching the root window: no polling, so nothing else competes with the starting program
-# for the two cores (a loop starting `xdotool` every few milliseconds added about 100 ms).
+# The end is the X server's MapNotify for the dialog, read from `xev` watching the root window:
+# the moment the dialog is on screen, just before the program paints it for the first time. No
+# polling, so nothing else competes with the starting program for the two cores (a loop
+# starting `xdotool` every few milliseconds added about 100 ms), but also no sight of the paint.
 set -euo pipefail
 run_dir="$(cd "${1:-build/run}" && pwd)"
 runs="${2:-10}"
@@ -24,24 +26,28 @@ program, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 def watch_root():
     """xev on the root window, its lines in a queue with the time each arrived."""
-    xev = subprocess.Popen(["xev", "-root", "-event", "substructure", "-event", "property"],
-                           stdout=subprocess.PIPE, text=True)
-    lines = queue.Queue()
+    for _ in range(50):
+        xev = subprocess.Popen(["xev", "-root", "-event", "substructure", "-event", "property"],
+                               stdout=subprocess.PIPE, text=True)
+        lines = queue.Queue()
 
-    def read():
-        for line in xev.stdout:
-            lines.put((time.monotonic(), line))
+        def read(xev=xev, lines=lines):
+            for line in xev.stdout:
+                lines.put((time.monotonic(), line))
 
-    threading.Thread(target=read, daemon=True).start()
-    # xev is listening once it reports a property set on the root window.
-    while True:
-        subprocess.run(["xprop", "-root", "-f", "ZARVEN_BENCH", "8s", "-set", "ZARVEN_BENCH", "ready"], check=True)
-        try:
-            while not lines.get(timeout=0.2)[1].startswith("PropertyNotify"):
-                pass
-            return xev, lines
-        except queue.Empty:
-            continue
+        threading.Thread(target=read, daemon=True).start()
+        # xev is listening once it reports a property set on the root window.
+        while xev.poll() is None:
+            subprocess.run(["xprop", "-root", "-f", "ZARVEN_BENCH", "8s", "-set", "ZARVEN_BENCH", "ready"],
+                           check=True)
+            try:
+                while not lines.get(timeout=0.2)[1].startswith("PropertyNotify"):
+                    pass
+                return xev, lines
+            except queue.Empty:
+                continue
+        time.sleep(0.2)  # xev could not connect (a busy server): start it again
+    sys.exit("xev could not watch the display")
 
 
 times = []
@@ -66,7 +72,6 @@ for _ in range(runs):
         sys.exit(f"the first window on screen was {name!r}, not the name dialog")
     times.append((mapped - start) * 1000)
 times.sort()
-p99 = times[min(len(times) - 1, max(0, -(-len(times) * 99 // 100) - 1))]
-print("process start -> name dialog on screen: median %d ms, 99th percentile %d ms (%d runs)"
-      % (times[(len(times) - 1) // 2], p99, len(times)))
+print("process start -> name dialog mapped (before its first paint; dummy sound driver): "
+      "median %d ms, max %d ms (%d runs)" % (times[(len(times) - 1) // 2], times[-1], len(times)))
 PY

@@ -17,8 +17,8 @@ cmake --build "$root/build-test" -j"$jobs"
 echo "== unit tests under AddressSanitizer and UBSan"
 configure_asan "$root"
 cmake --build "$root/build-asan" -j"$jobs"
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure --no-tests=error -L unit)
+# The tests carry the sanitizers' options: every finding, a leak included, fails its test.
+(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -L unit)
 
 echo "== fuzz targets (bounded time each)"
 configure_fuzz "$root"

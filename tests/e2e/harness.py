@@ -329,6 +329,56 @@ def list_shows(table, view=FULL_SCREEN):
 DEFAULT_TABLE = [(450 - 50 * r, "EMPTY") for r in range(9)]
 
 
+def read_bmp(path):
+    """An uncompressed 24-bit Windows bitmap as (width, height, pixel(x, y) -> (r, g, b))."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    assert bits == 24, "the font sheet is a 24-bit bitmap"
+    stride = (width * 3 + 3) // 4 * 4
+    bottom_up = height > 0
+    height = abs(height)
+
+    def pixel(x, y):
+        row = height - 1 - y if bottom_up else y
+        b, g, r = data[offset + row * stride + x * 3: offset + row * stride + x * 3 + 3]
+        return r, g, b
+    return width, height, pixel
+
+
+def read_text(screen, x0, y0, sx, sy, count, alphabet):
+    """A head-up text as drawn: for each of `count` character cells, the character of
+    `alphabet` whose glyph in the font sheet best matches the cell's gold pixels on screen (a
+    space where nothing is gold). A cell shows its 30 x 30 sheet cell, from just inside its
+    edges, stretched over 29 x 29 units."""
+    width, _, sheet = read_bmp(os.path.join(DATA_DIR, "darkgold_font.bmp"))
+    per_row = (width + 1) // PITCH
+    text = ""
+    for i in range(count):
+        left, top = x0 + PITCH * i * sx, y0
+        samples = [(x, y) for y in range(int(top) + 1, int(top + CELL * sy))
+                   for x in range(int(left) + 1, int(left + CELL * sx))]
+        shown = [is_gold(screen.pixel(x, y)) for x, y in samples]
+        if not any(shown):
+            text += " "
+            continue
+
+        def misses(ch):
+            glyph = ord(ch) - 32
+            cx, cy = PITCH * (glyph % per_row), PITCH * (glyph // per_row)
+            return sum(is_gold(sheet(cx + int(0.05 + (x + 0.5 - left) / (CELL * sx) * 28.9),
+                                     cy + int(0.05 + (y + 0.5 - top) / (CELL * sy) * 28.9))) != gold
+                       for (x, y), gold in zip(samples, shown))
+        text += min(alphabet.replace(" ", ""), key=misses)
+    return text.rstrip()
+
+
+def score_line(screen):
+    """The score-and-time line as shown."""
+    return read_text(screen, LINE_X, LINE_Y, 1.0, LINE_SY, 20, "SCORETIM: -0123456789")
+
+
 def banner_shown(screen):
     # "MELVOR" at (50, 100) x 1.5 for 1024 x 786: its first cell lies around (50..93, 97..140)
     return any(is_gold(screen.pixel(x, y)) for y in range(100, 136, 2) for x in range(52, 92, 2))

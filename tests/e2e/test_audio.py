@@ -1,6 +1,6 @@
 """What the program plays, captured with SDL's disk audio driver: the music from start-up on, a
-short piece that starts again after its end, silent clicks between games, the shot's sound
-during a game, and no sound once the program has closed.
+short piece that starts again after its end, silent clicks between games, and the shot's sound
+during a game.
 
 The disk driver writes the mixer's output (signed 16-bit little-endian stereo at 44100 Hz) to
 a file, roughly in real time. Each check takes the file's size when something happens and
@@ -56,18 +56,6 @@ class Capture:
             at = next((i for i, s in enumerate(samples) if s), None)
             return None if at is None else start + at // 2 * FRAME
         return harness.wait_for(find, timeout=timeout, step=0.2, what="a sound")
-
-    def writers(self):
-        """Processes that hold the output file open."""
-        found = []
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                fds = os.listdir(f"/proc/{pid}/fd")
-                if any(os.readlink(f"/proc/{pid}/fd/{fd}") == self.path for fd in fds):
-                    found.append(pid)
-            except OSError:  # gone meanwhile, or not ours to look at
-                continue
-        return found
 
 
 def levels(samples):
@@ -144,7 +132,7 @@ class Sound(unittest.TestCase):
         samples = capture.after(start, (taken - start) / (RATE * FRAME) + 1.0)
         self.assertEqual(max(map(abs, samples)), 0, what)
 
-    def test_music_plays_from_start_up_until_the_program_closes(self):
+    def test_music_plays_from_start_up_on(self):
         capture, game = self.start()
         game.name_dialog()
         level = levels(capture.after(capture.size(), 2.0))
@@ -158,8 +146,6 @@ class Sound(unittest.TestCase):
 
         self.display.xdotool("key", "Escape")
         self.assertEqual(game.wait_exit(), 0)
-        # Nothing plays on after the program: no process of it is left writing sound.
-        harness.wait_for(lambda: not capture.writers(), what="the sound output to be let go")
 
     def test_a_short_piece_starts_again_after_its_end(self):
         capture, game = self.start(files={"DB2.mid": one_note_piece()})

@@ -1,8 +1,9 @@
 """Damaged data files, one at a time: each of the seven files missing, empty, cut short and
 garbled, and a high-score file that is empty, short, garbage or a folder. A damaged picture or
 mesh is reported in one error box that names the file; a damaged music or sound file only
-silences it. In every case the main window opens, the program lives until Escape ends it
-normally, and "hiscore.lst" is left exactly as it was."""
+silences it (a sound file cut short plays what it still holds), through a game with shots too.
+In every case the main window opens, the program lives until Escape ends it normally, and
+"hiscore.lst" is left exactly as it was."""
 
 import os
 import random
@@ -13,6 +14,7 @@ import tempfile
 import unittest
 
 import harness
+from test_audio import FRAME, RATE, Capture, shot_seconds
 
 PICTURES_AND_MESH = ["terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp", "killer.3ds"]
 SOUNDS = ["DB2.mid", "launch.wav"]
@@ -54,7 +56,7 @@ class Start(harness.Game):
     """The program from a folder of its own with every data file, after `prepare` has damaged
     some of them."""
 
-    def __init__(self, display, prepare):  # pylint: disable=super-init-not-called
+    def __init__(self, display, prepare, extra_env=None):  # pylint: disable=super-init-not-called
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="zarven-bad-data-")
         for name in harness.DATA_FILES:
@@ -62,6 +64,7 @@ class Start(harness.Game):
         prepare(self.folder)
         env = display.env()
         env.setdefault("SDL_AUDIODRIVER", "dummy")
+        env.update(extra_env or {})
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         self.stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen([harness.EXE], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
@@ -98,10 +101,11 @@ class BadData(unittest.TestCase):
     def tearDownClass(cls):
         cls.display.close()
 
-    def run_case(self, prepare, expect_box_naming=None):
+    def run_case(self, prepare, expect_box_naming=None, extra_env=None, play=None):
         """Starts the program, answers what start-up shows, checks the box appeared exactly as
-        expected, that the window opens and the table file is untouched, and quits by Escape."""
-        game = Start(self.display, prepare)
+        expected, that the window opens and the table file is untouched, runs `play`(game) when
+        given, and quits by Escape."""
+        game = Start(self.display, prepare, extra_env)
         try:
             table_path = os.path.join(game.folder, "hiscore.lst")
             table_before = snapshot(table_path)
@@ -140,6 +144,8 @@ class BadData(unittest.TestCase):
             self.assertFalse(game.small_windows(), "no error box left open")
             game.check_alive()
             self.assertEqual(snapshot(table_path), table_before, "hiscore.lst while the window is open")
+            if play:
+                play(game)
 
             self.display.xdotool("windowfocus", "--sync", window, check=False)
             self.display.xdotool("key", "Escape")
@@ -168,6 +174,55 @@ class BadData(unittest.TestCase):
                     # A picture or mesh that cannot be read stops start-up with its name in the
                     # box; without music or shot sound the game plays silently.
                     self.run_case(prepare, expect_box_naming=name if name in PICTURES_AND_MESH else None)
+
+    def test_a_game_with_shots_and_both_sound_files_damaged(self):
+        originals = {}
+        for name in SOUNDS:
+            with open(os.path.join(harness.DATA_DIR, name), "rb") as f:
+                originals[name] = f.read()
+        for how in DAMAGES:
+            with self.subTest(damage=how):
+                folder = tempfile.mkdtemp(prefix="zarven-bad-sound-")
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                capture = Capture(os.path.join(folder, "output.raw"))
+
+                def prepare(folder, how=how):
+                    for name in SOUNDS:
+                        content = damaged(originals[name], how, name + how)
+                        if content is None:
+                            os.remove(os.path.join(folder, name))
+                        else:
+                            with open(os.path.join(folder, name), "wb") as f:
+                                f.write(content)
+
+                def play(game, how=how, capture=capture):
+                    # A shot plays its sound before anything else: a damaged sound file must
+                    # neither stop the shot nor show anything. A cut sound file still holds the
+                    # first half of the sound, which is played; a cut piece of music is refused.
+                    self.game_with_shots(game, capture, shots_silent=how != "truncated")
+                self.run_case(prepare, extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture.path},
+                              play=play)
+
+    def game_with_shots(self, game, capture, shots_silent):
+        """Starts a game, fires three shots and ends the game by Escape. No music is heard, nor
+        the shots when `shots_silent`; the program lives on and shows no box."""
+        harness.wait_screen(self.display, harness.banner_shown, "the banner")
+        game.click(512, 300)
+        harness.wait_screen(self.display, lambda s: not harness.banner_shown(s), "a game to start")
+        start = capture.size()
+        self.display.xdotool("click", "--repeat", "3", "--delay", "200", "1")
+        self.display.xdotool("key", "Escape")
+        harness.wait_screen(self.display, harness.banner_shown, "the banner after Escape")
+        # Every shot was handled before the Escape that ended the game; the last one's sound
+        # would be written within its playing time after that.
+        self.assertEqual(max(map(abs, capture.read(0, start)), default=0), 0, "music, or a sound on the starting click")
+        end = capture.size()
+        after = capture.after(start, (end - start) / (RATE * FRAME) + shot_seconds() + 0.5)
+        if shots_silent:
+            self.assertEqual(max(map(abs, after), default=0), 0, "the shots' sound")
+        game.check_alive()
+        self.assertFalse(game.small_windows(), "no error box during the game")
+        self.assertEqual(game.messages(), [])
 
     def test_high_score_file_empty_short_garbage_or_a_folder(self):
         for case, content in HISCORE_CASES:

@@ -2,10 +2,11 @@
 a shot that strikes an enemy, the two ways a game ends, the high-score file, and quitting."""
 
 import os
+import time
 import unittest
 
 import harness
-from harness import banner_shown, occupancy, read_table, score_line_cells, table_file
+from harness import banner_shown, occupancy, read_table, score_line, score_line_cells, table_file
 
 
 class Games(harness.GameTestCase):
@@ -59,13 +60,15 @@ class Games(harness.GameTestCase):
         self.display.screenshot("game.png")
         self.assertEqual(score_line_cells(screen)[:18], occupancy("SCORE: 0 TIME: 180"))
 
-        # With the pointer at the left edge the view turns: the picture keeps changing.
+        # The view moves on during a game, here turning with the pointer at the left edge: the
+        # picture keeps changing. (Forward flight alone changes it as much, and no measure of the
+        # picture tells the two apart reliably; which way each pointer zone steers is checked on
+        # the window's own handlers, FlightTest.)
         self.display.xdotool("mousemove", "--sync", "3", "384")
         first = self.display.screenshot("turning-1.png")
-        later = self.wait_screen(lambda s: sum(abs(a - b) for a, b in zip(s.rgb[::97], first.rgb[::97])) >
-                                 len(first.rgb[::97]) * 8, "the view to turn")
+        self.wait_screen(lambda s: sum(abs(a - b) for a, b in zip(s.rgb[::97], first.rgb[::97])) >
+                         len(first.rgb[::97]) * 8, "the view to move")
         self.display.screenshot("turning-2.png")
-        self.assertTrue(later)
 
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner_shown, "the banner after Escape")
@@ -80,14 +83,18 @@ class TimeoutEnd(harness.GameTestCase):
         game = self.start()
         game.answer_name_dialog()
         self.wait_screen(banner_shown, "the banner")
+        # The game clock reads the monotonic clock, as time.monotonic() does: the game starts
+        # after this reading and has ended before the banner is seen again.
+        clicked = time.monotonic()
         game.click(512, 400)
         self.wait_screen(lambda s: not banner_shown(s), "the game to start")
         screen = self.wait_screen(banner_shown, "the banner after the game's time", timeout=240)
+        length = time.monotonic() - clicked
         self.display.screenshot("after-timeout.png")
         # The last line stays: remaining time 0 (or below after a late tick).
-        cells = score_line_cells(screen)
-        expected = [(occupancy(text) + [False] * 18)[:18] for text in ("SCORE: 0 TIME: 0", "SCORE: 0 TIME: -1")]
-        self.assertIn(cells[:18], expected)
+        self.assertIn(score_line(screen), ("SCORE: 0 TIME: 0", "SCORE: 0 TIME: -1"))
+        self.assertGreater(length, 179.99, "the game lasts 180 seconds")
+        self.assertLess(length, 190, "the game lasts 180 seconds (and a late tick, and a screenshot)")
         self.assertIsNone(game.proc.poll(), "the end of a game does not quit")
         self.display.xdotool("key", "Escape")  # Escape was not latched by the timeout: it quits
         self.assertEqual(game.wait_exit(), 0)

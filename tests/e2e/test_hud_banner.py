@@ -3,7 +3,6 @@ is shown on: laid out for 1024 x 786, so it moves up and shrinks a little on 102
 stays exactly as laid out on 1024 x 786."""
 
 import os
-import struct
 import unittest
 
 import harness
@@ -14,28 +13,10 @@ BANNER_SCALE = (1.5, 1.5)
 CELL, PITCH = 30, 31  # glyph cell and its step on screen and in the sheet
 
 
-def read_bmp(path):
-    """An uncompressed 24-bit Windows bitmap as (width, height, pixel(x, y) -> (r, g, b))."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    assert bits == 24, "the font sheet is a 24-bit bitmap"
-    stride = (width * 3 + 3) // 4 * 4
-    bottom_up = height > 0
-    height = abs(height)
-
-    def pixel(x, y):
-        row = height - 1 - y if bottom_up else y
-        b, g, r = data[offset + row * stride + x * 3: offset + row * stride + x * 3 + 3]
-        return r, g, b
-    return width, height, pixel
-
-
 def glyph_extents(text):
     """For each drawn character: its index in the text and the first and last columns and rows
     of the cell that show as gold."""
-    width, _, pixel = read_bmp(os.path.join(harness.DATA_DIR, "darkgold_font.bmp"))
+    width, _, pixel = harness.read_bmp(os.path.join(harness.DATA_DIR, "darkgold_font.bmp"))
     per_row = (width + 1) // PITCH
     transparent = pixel(0, 0)
     extents = []

@@ -100,10 +100,9 @@ class MainWindow(harness.GameTestCase):
                     return w
             return None
         harness.wait_for(main_window, timeout=120, what="the main window under gdb")
-        # The program is gdb's child; other programs of that name on the machine are not ours.
-        pid = harness.wait_for(
-            lambda: self.display.run("pgrep", "-P", str(gdb.pid), "-x", "zarven3d", check=False).stdout.strip(),
-            what="the program's pid")
+        # The program gdb started for this test (its child), not any other on the machine.
+        pid = harness.wait_for(lambda: self.display.run("pgrep", "-P", str(gdb.pid), "-x", "zarven3d",
+                                                        check=False).stdout.strip(), what="the program's pid")
         os.kill(int(pid), 15)
         out, _ = gdb.communicate(timeout=120)
         self.assertIn("FormDestroy ran", out)

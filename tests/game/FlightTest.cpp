@@ -22,27 +22,49 @@ using Flight = FormTest;
 float HorizontalDistance(const glm::vec4& a, const glm::vec4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST_F(Flight, FiftyUnitsASecondAtAnyFrameRate) {
+  // Driven by the frame clock as the event loop drives it: each frame is handed the time since
+  // the previous reading of the counter.
+  double counter = 86400.0;
+  form.FrameTick(counter);  // the clock's first tick starts it at 0, while idle
   for (int fps : {30, 60, 144}) {
     SCOPED_TRACE(fps);
     form.Running = false;
     form.GLSceneViewer1MouseDown(1, 10, 10);
     const glm::vec4 start = form.DummyCube1->Position;
-    for (int i = 0; i < fps; ++i) Frame(1.0 / fps);
+    for (int i = 0; i < fps; ++i) form.FrameTick(counter += 1.0 / fps);
     EXPECT_NEAR(HorizontalDistance(form.DummyCube1->Position, start), 50.0f, 0.01f);
   }
+  // A reading equal to the last one is a frame of no time: nothing moves.
+  const glm::vec4 rig = form.DummyCube1->Position;
+  form.FrameTick(counter);
+  EXPECT_EQ(form.DummyCube1->Position, rig);
 }
 
-TEST_F(Flight, PointerAtTheLeftEdgeTurnsSixtyDegreesASecondToTheLeft) {
+TEST_F(Flight, EachEdgeTurnsSixtyDegreesASecondItsWayAndTheMiddleFliesStraight) {
+  // The heading is the camera's bearing from the rig: 0 at the start, where the view looks
+  // along -z. A turn to the left swings the camera towards +x and the view towards -x.
+  const auto heading = [this] {
+    return std::atan2(form.GLCamera1->Position.x, form.GLCamera1->Position.z) * 180.0 / 3.14159265358979;
+  };
   form.GLSceneViewer1MouseMove(5, 300);  // while idle: the zone is kept for the game
   EXPECT_EQ(form.TurnMode, 1);
   form.GLSceneViewer1MouseDown(1, 10, 10);
-  for (int i = 0; i < 60; ++i) Frame(1.0 / 60);
-  // The view starts along -z; after 60 degrees to the left the camera sits towards +x.
-  const glm::vec3 offset(form.GLCamera1->Position);
-  EXPECT_NEAR(std::atan2(offset.x, offset.z) * 180.0 / 3.14159265358979, 60.0, 0.05);
-  EXPECT_NEAR(std::hypot(offset.x, offset.z), 25.0f, 1e-3f);
-  // The rig flies away from the camera, towards -x.
-  EXPECT_LT(form.DummyCube1->Position.x, -1.0f);
+  struct Case {
+    int x;
+    double headingAfterASecond;
+  } cases[] = {{5, 60.0}, {512, 60.0}, {1019, 0.0}, {1019, -60.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    form.GLSceneViewer1MouseMove(c.x, 300);
+    const glm::vec4 start = form.DummyCube1->Position;
+    for (int i = 0; i < 60; ++i) Frame(1.0 / 60);
+    EXPECT_NEAR(heading(), c.headingAfterASecond, 0.05);
+    EXPECT_NEAR(std::hypot(form.GLCamera1->Position.x, form.GLCamera1->Position.z), 25.0f, 1e-3f);
+    if (c.x == 512) {  // straight on, away from the camera: 50 units towards -x and -z
+      EXPECT_NEAR(form.DummyCube1->Position.x - start.x, -50.0 * std::sin(glm::radians(60.0)), 0.01);
+      EXPECT_NEAR(form.DummyCube1->Position.z - start.z, -50.0 * std::cos(glm::radians(60.0)), 0.01);
+    }
+  }
 }
 
 TEST_F(Flight, NothingMovesWhileIdle) {

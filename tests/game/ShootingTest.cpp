@@ -1,6 +1,4 @@
 // Shots: the pick query on the scene, the two remembered objects, strikes and points.
-#include <cmath>
-
 #include "game/Shooting.h"
 #include "scene/FreeForm.h"
 #include "scene/PickQuery.h"
@@ -41,10 +39,10 @@ class Shooting : public FormTest {
     form.GLSceneViewer1MouseDown(1, 0, 0);  // start a game
     media.sent.clear();
   }
-  // The screen centre looks from the camera (0, 23, 25) at the rig (0, 8, 0).
-  static glm::vec4 OnCentreRay(float distanceFromCamera) {
-    const glm::vec3 eye(0, 23, 25), dir = glm::normalize(glm::vec3(0, -15, -25));
-    return glm::vec4(eye + dir * distanceFromCamera, 1.0f);
+  // The screen centre looks from the camera at the rig; at the start from (0, 23, 25) at (0, 8, 0).
+  glm::vec4 OnCentreRay(float distanceFromCamera) const {
+    const glm::vec3 rig(form.DummyCube1->Position), eye = rig + glm::vec3(form.GLCamera1->Position);
+    return glm::vec4(eye + glm::normalize(rig - eye) * distanceFromCamera, 1.0f);
   }
   TGLBaseSceneObject* PickCentre() { return scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 384).object; }
 
@@ -137,13 +135,35 @@ TEST_F(Shooting, APressOnALiveProxyStrikesItOnce) {
   const glm::vec3 expected = glm::vec3(proxies[0]->Position) - glm::vec3(form.DummyCube1->Position) -
                              glm::vec3(form.Sphere1->Position);
   EXPECT_NEAR(glm::length(target - expected), 0.0f, 1e-4f);
-  const double d = std::hypot(proxies[0]->Position.x - form.DummyCube1->Position.x,
-                              proxies[0]->Position.z - form.DummyCube1->Position.z);
-  EXPECT_EQ(form.Score, game::PointsForDistance(d));
+  EXPECT_EQ(form.Score, 10);  // 7.9 units from the rig horizontally
   const int scored = form.Score;
   form.GLSceneViewer1MouseDown(3, 512, 384);  // sinking now: sound, no points
   EXPECT_EQ(form.Score, scored);
   EXPECT_EQ(media.sent.size(), 2u);
+}
+
+TEST_F(Shooting, PointsGoByTheHorizontalDistanceFromTheRig) {
+  // Enemies on the line of sight through the rig, away from the world's origin, where the
+  // horizontal distance from the rig, the 3-D distance from it, the distance from the camera and
+  // the distance from the origin fall in different 50-unit bands.
+  form.DummyCube1->Position = {300, 8, -400, 1};
+  struct Case {
+    float fromTheCamera;
+    int points;
+  } cases[] = {
+      {58.31f, 10},   // horizontally 25 from the rig, 29.2 in 3-D, 520 from the origin
+      {84.16f, 10},   // horizontally 47.2 from the rig, 55 in 3-D
+      {199.16f, 30},  // horizontally 145.8 from the rig, 170 in 3-D
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fromTheCamera);
+    proxies[0]->Tag = 99;
+    proxies[0]->Position = OnCentreRay(c.fromTheCamera);
+    const int before = form.Score;
+    form.GLSceneViewer1MouseDown(1, 512, 384);
+    EXPECT_EQ(proxies[0]->Tag, 98);
+    EXPECT_EQ(form.Score - before, c.points);
+  }
 }
 
 TEST_F(Shooting, AnEmptyPickStrikesTheRememberedMasterAgainOnceItIsLive) {
@@ -154,10 +174,10 @@ TEST_F(Shooting, AnEmptyPickStrikesTheRememberedMasterAgainOnceItIsLive) {
   EXPECT_EQ(form.Feind->Tag, 98);
   const int first = form.Score;
   form.Feind->Tag = 99;                       // put back into play elsewhere
-  form.Feind->Position = {0, 34, -700, 1};
+  form.Feind->Position = {0, 34, -730, 1};     // 730 from the rig horizontally, 755 from the camera
   form.GLSceneViewer1MouseDown(1, 512, 760);  // nothing drawn under the pointer
   EXPECT_EQ(form.Feind->Tag, 98);
-  EXPECT_EQ(form.Score, first + game::PointsForDistance(700.0));
+  EXPECT_EQ(form.Score, first + 150);
   // A press on nothing right after a press on a proxy clears both fields.
   form.Feind->Position = {0, -500, 0, 1};
   proxies[0]->Position = OnCentreRay(20);

@@ -12,7 +12,7 @@
 //
 // When the picture is meant to change, draw new references (as the program draws) and look at
 // them before committing them:
-//   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/gl/picture_guard --update-references
+//   bash scripts/with-xvfb.sh build/tests/gl/picture_guard --update-references
 #include <gtest/gtest.h>
 
 #include <algorithm>
