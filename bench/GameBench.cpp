@@ -3,7 +3,9 @@
 // a shot about every second, the bolt on every enemy struck), triangles per frame, the idle
 // frame, the game logic of one frame as the frame clock runs it, the pick query on a click,
 // start-up without the name dialog, and peak resident memory.
-// Needs a display: scripts/with-xvfb.sh ./zarven_bench_game
+// Needs a display: bash scripts/with-xvfb.sh ./zarven_bench_game [--window WIDTHxHEIGHT]
+// Full screen it draws the display's size (ZARVEN_XVFB_SCREEN=1920x1080x24 for a larger one);
+// with --window, a window of that size laid out as the game lays it out.
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,8 +20,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/MainUnit.h"
 #include "audio/Audio.h"
+#include "bench/BenchFigures.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -33,10 +37,8 @@ namespace {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void Report(const char* what, std::vector<double> values, const char* unit = "ms") {
-  std::sort(values.begin(), values.end());
-  const double median = values[values.size() / 2];
-  const double p99 = values[std::min(values.size() - 1, static_cast<size_t>(std::ceil(values.size() * 0.99)) - 1)];
+void Report(const char* what, const std::vector<double>& values, const char* unit = "ms") {
+  const double median = bench::Percentile(values, 0.5), p99 = bench::Percentile(values, 0.99);
   std::printf("%-44s median %9.3f %s   99th percentile %9.3f %s   (%zu runs)\n", what, median, unit, p99, unit,
               values.size());
 }
@@ -111,23 +113,34 @@ void RequireRunning(const app::TForm1& form, const char* when) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const app::CommandLine options = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (options.action != app::CommandLine::Action::Play) {
+    std::fprintf(stderr, "usage: %s [--window WIDTHxHEIGHT]\n", argv[0]);
+    return 2;
+  }
   if (chdir(ZARVEN_RUN_DIR) != 0) {
     std::perror(ZARVEN_RUN_DIR);
     return 1;
   }
   platform::Application app("Zarven 3D");
-  app.CreateMainWindow();
+  if (options.window)
+    app.CreateMainWindow(platform::WindowedSize{options.window->width, options.window->height});
+  else
+    app.CreateMainWindow();
   app.ShowMainWindow();
   app.MakeMainWindow();
   SDL_GL_SetSwapInterval(0);
   platform::SystemTicks ticks;
-  platform::SdlDesktop desktop;
+  platform::SdlDesktop screen;
+  platform::FixedDesktop windowDesktop(app.ViewWidth(), app.ViewHeight());
+  platform::DesktopSource& desktop = options.window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
   PrintErrors errors;
   platform::MediaCommandInterpreter media;
   app::TForm1 form(app::FormServices{ticks, app.Keys(), desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
   SDL_Window* window = SDL_GL_GetCurrentWindow();
-  std::printf("view %d x %d, %s\n", app.ViewWidth(), app.ViewHeight(), glGetString(GL_RENDERER));
+  std::printf("view %d x %d%s, %s\n", app.ViewWidth(), app.ViewHeight(), options.window ? " (in a window)" : "",
+              glGetString(GL_RENDERER));
 
   const auto c0 = Clock::now();
   form.FormCreate();
@@ -165,7 +178,7 @@ int main() {
 
   std::vector<double> picks;
   for (int i = 0; i < 300; ++i) {
-    const int x = 37 + (i * 97) % 950, y = 20 + (i * 61) % 730;
+    const int x = 37 + (i * 97) % (app.ViewWidth() - 74), y = 20 + (i * 61) % (app.ViewHeight() - 38);
     const auto t0 = Clock::now();
     const scene::PickHit hit = scene::PickAt(form.GLScene1, form.GLSceneViewer1, x, y);
     picks.push_back(Ms(Clock::now() - t0));

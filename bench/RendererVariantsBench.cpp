@@ -1,7 +1,7 @@
 // The renderer's shortcuts against the drawing without them, in one run: the frame during a
 // game (frame handler, drawing, swap) and the idle frame (banner and list) at 1024 x 768, drawn
-// without shortcuts ("before"), with each shortcut alone and with all of them ("after", the
-// program's drawing). The variants take turns in every round, each from a freshly started
+// without shortcuts ("before"), with each shortcut alone, with all but one, and with all of them
+// ("after", the program's drawing). The variants take turns in every round, each from a freshly started
 // window, in an order that moves on by one each round, so that a slow spell of a busy machine
 // spreads over all of them. The game is played on a virtual clock (1/60 s a frame), so every
 // variant flies the same flight and draws the same frames.
@@ -44,11 +44,17 @@ struct Variant {
   scene::RendererTuning tuning;
 };
 
-// "before" first, "after" last.
+// "before" first, "after" last. Each shortcut is timed alone, and left out of all the others:
+// what it adds to the drawing the program ships.
 std::vector<Variant> Variants() {
   std::vector<Variant> v = {{"before: no shortcuts", scene::RendererTuning::None()}};
   for (const scene::RendererShortcut& s : scene::kRendererShortcuts)
     v.push_back({std::string("alone: ") + s.name, scene::RendererTuning::Only(s.flag)});
+  for (const scene::RendererShortcut& s : scene::kRendererShortcuts) {
+    scene::RendererTuning allBut = scene::RendererTuning::All();
+    allBut.*s.flag = false;
+    v.push_back({std::string("all but: ") + s.name, allBut});
+  }
   v.push_back({"after: all shortcuts (the program)", scene::RendererTuning::All()});
   return v;
 }
@@ -153,14 +159,18 @@ double Gain(const std::vector<double>& before, const std::vector<double>& v) {
   return Percentile(d, 0.5);
 }
 
+// "gain": below "before"; "after -": how much "after" is below the variant, which for "all but"
+// a shortcut is what that shortcut adds to the program's drawing.
 void PrintTable(const char* what, const std::vector<Variant>& variants, const std::vector<Figures>& figures) {
-  std::printf("%-36s %8s %8s %8s | %10s %8s\n", what, "median", "p99", "gain", "cpu median", "gain");
-  const Figures& before = figures.front();
+  std::printf("%-36s %8s %8s %8s %8s | %10s %8s %8s\n", what, "median", "p99", "gain", "after -", "cpu median",
+              "gain", "after -");
+  const Figures &before = figures.front(), &after = figures.back();
   for (size_t v = 0; v < variants.size(); ++v) {
     const Figures& f = figures[v];
-    std::printf("%-36s %8.2f %8.2f %+8.2f | %10.2f %+8.2f\n", variants[v].name.c_str(), Percentile(f.all.ms, 0.5),
-                Percentile(f.all.ms, 0.99), Gain(before.roundMs, f.roundMs), Percentile(f.all.cpuMs, 0.5),
-                Gain(before.roundCpuMs, f.roundCpuMs));
+    std::printf("%-36s %8.2f %8.2f %+8.2f %+8.2f | %10.2f %+8.2f %+8.2f\n", variants[v].name.c_str(),
+                Percentile(f.all.ms, 0.5), Percentile(f.all.ms, 0.99), Gain(before.roundMs, f.roundMs),
+                Gain(f.roundMs, after.roundMs), Percentile(f.all.cpuMs, 0.5), Gain(before.roundCpuMs, f.roundCpuMs),
+                Gain(f.roundCpuMs, after.roundCpuMs));
   }
 }
 
@@ -193,7 +203,8 @@ int main(int argc, char** argv) try {
     std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
   }
 
-  std::printf("times in ms; gain: the median over the rounds of the variant's median below that of \"before\"\n");
+  std::printf("times in ms; gain: the median over the rounds of the variant's median below that of \"before\"; "
+              "after -: of \"after\"'s median below the variant's\n");
   PrintTable("game frame (logic, drawing, swap)", variants, game);
   PrintTable("idle frame (banner and list)", variants, idle);
   const Series &gameBefore = game.front().all, &gameAfter = game.back().all;

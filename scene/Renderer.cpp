@@ -43,32 +43,13 @@ class DrawVisitor final : public SceneVisitor {
     }
   }
 
-  void Visit(TSkyDome& dome) override {
-    DrawPendingSky();
-    // A sky that comes before everything else may wait until the opaque scene is drawn, and then
-    // fill only what that leaves open: the same picture with fewer pixels.
-    if (r_.tuning_.skyAfterScene && s_.drawCalls == 0) {
-      pendingSky_ = &dome;
-    } else {
-      r_.sky_.Draw(dome, f_, s_, SkyDomeDrawer::kUnderEverything);
-    }
-  }
-
-  // A sky put off until now fills what the scene drawn so far left open.
-  void DrawPendingSky() {
-    if (pendingSky_ == nullptr) return;
-    r_.sky_.Draw(*pendingSky_, f_, s_, SkyDomeDrawer::kBehindEverything);
-    pendingSky_ = nullptr;
-  }
+  void Visit(TSkyDome& dome) override { r_.sky_.Draw(dome, f_, s_); }
 
   void Visit(TFreeForm& form) override { Set3DState(); r_.meshes_.Draw(form, f_, s_); }
 
   void Visit(TGLProxyObject& proxy) override { Set3DState(); r_.meshes_.Draw(proxy, f_, s_); }
 
-  void Visit(THUDText& text) override {
-    DrawPendingSky();
-    r_.hud_.Draw(text, f_, s_);
-  }
+  void Visit(THUDText& text) override { r_.hud_.Draw(text, f_, s_); }
 
   void Visit(TTerrainRenderer& terrain) override { Set3DState(); r_.terrain_.Draw(terrain, f_, r_.tuning_, s_); }
 
@@ -86,10 +67,7 @@ class DrawVisitor final : public SceneVisitor {
     r_.lit_.Begin(f_);
     r_.lit_.Draw(r_.unitSphere_, toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(sphere.Radius)), sphere.Material, f_,
                  s_);
-    if (sphere.ThorFX != nullptr) {
-      DrawPendingSky();
-      r_.bolt_.Draw(*sphere.ThorFX, toWorld, f_, s_);
-    }
+    if (sphere.ThorFX != nullptr) r_.bolt_.Draw(*sphere.ThorFX, toWorld, f_, s_);
   }
 
  private:
@@ -109,7 +87,6 @@ class DrawVisitor final : public SceneVisitor {
   Renderer& r_;
   const FrameView& f_;
   RenderStats& s_;
-  TSkyDome* pendingSky_ = nullptr;
 };
 
 Renderer::Renderer() : sky_(colored_), bolt_(colored_) {}
@@ -124,7 +101,6 @@ RenderStats Renderer::Render(TGLScene& scene, const TGLSceneViewer& viewer, int 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawVisitor visitor(*this, frame, stats);
   visitor.Walk(scene.Objects);
-  visitor.DrawPendingSky();
   return stats;
 }
 

@@ -7,11 +7,6 @@
 namespace zarven::scene {
 
 struct RendererTuning {
-  // The sky is drawn after the opaque scene, at the far plane behind it, so that it fills only
-  // the pixels nothing else covers; still before the first thing blended without depth (the
-  // bolt's glow, the head-up texts), which must show against it.
-  bool skyAfterScene = true;
-
   // The terrain's fog share is worked out at its vertices and interpolated, not at every pixel.
   bool fogPerVertex = true;
 
@@ -26,7 +21,7 @@ struct RendererTuning {
   // Everything on.
   static constexpr RendererTuning All() { return {}; }
   // Every shortcut off: the straightforward drawing they are measured against.
-  static constexpr RendererTuning None() { return {false, false, false, false}; }
+  static constexpr RendererTuning None() { return {false, false, false}; }
   // Only `shortcut` on.
   static constexpr RendererTuning Only(bool RendererTuning::*shortcut) {
     RendererTuning t = None();
@@ -41,7 +36,6 @@ struct RendererShortcut {
   bool RendererTuning::*flag;
 };
 inline constexpr RendererShortcut kRendererShortcuts[] = {
-    {"skyAfterScene", &RendererTuning::skyAfterScene},
     {"fogPerVertex", &RendererTuning::fogPerVertex},
     {"greyAsRgba", &RendererTuning::greyAsRgba},
     {"flatDistantDetail", &RendererTuning::flatDistantDetail},

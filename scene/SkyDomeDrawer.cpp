@@ -4,7 +4,7 @@
 
 namespace zarven::scene {
 
-void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderStats& stats, Placement placement) {
+void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderStats& stats) {
   if (builtFor_ != &dome || builtBands_ != dome.Bands.size()) {  // the bands are static settings
     const std::vector<ColoredVertex> triangles = BuildSkyDomeTriangles(dome.Bands);
     buffer_ = gl::MakeBuffer();
@@ -22,15 +22,7 @@ void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderSta
   const float radius = static_cast<float>(0.9 * frame.farPlane);
   const glm::mat4 model = glm::translate(glm::mat4(1.0f), frame.eye) * axes * glm::scale(glm::mat4(1.0f), glm::vec3(radius));
 
-  if (placement == kBehindEverything) {
-    // Every fragment's depth is the far plane's, so it passes only where the depth buffer still
-    // holds its cleared value; the triangles are clipped and filled exactly as under everything.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthRange(1.0, 1.0);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -38,7 +30,6 @@ void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderSta
   glBindVertexArray(vao_.get());
   glDrawArrays(GL_TRIANGLES, 0, count_);
   glBindVertexArray(0);
-  glDepthRange(0.0, 1.0);
   glDepthMask(GL_TRUE);
   stats.triangles += count_ / 3;
   stats.drawCalls += 1;

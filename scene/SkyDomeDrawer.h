@@ -4,16 +4,12 @@
 
 namespace zarven::scene {
 
-// Draws the sky dome centred on the eye at 0.9 of the far distance, without lighting or fog,
-// and without writing depth, so it never hides anything drawn after it.
+// Draws the sky dome centred on the eye at 0.9 of the far distance, without depth test,
+// lighting or fog, so it never hides anything drawn after it.
 class SkyDomeDrawer {
  public:
-  enum Placement {
-    kUnderEverything,   // no depth test: drawn first, under the whole view
-    kBehindEverything,  // at the far plane, only where nothing has been drawn yet
-  };
   explicit SkyDomeDrawer(const ColoredProgram& program) : program_(program) {}
-  void Draw(const TSkyDome& dome, const FrameView& frame, RenderStats& stats, Placement placement);
+  void Draw(const TSkyDome& dome, const FrameView& frame, RenderStats& stats);
 
  private:
   const ColoredProgram& program_;

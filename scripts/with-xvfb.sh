@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command under a virtual X server of its own (1024 x 768, 24 bits) and stops the server
-# afterwards. Xvfb picks a free display number itself and reports it (-displayfd), so runs side
+# Runs a command under a virtual X server of its own (1024 x 768, 24 bits, or the screen that
+# ZARVEN_XVFB_SCREEN gives, such as 1920x1080x24) and stops the server afterwards. Xvfb picks a free display number itself and reports it (-displayfd), so runs side
 # by side never pick the same one, as guessing a free number (xvfb-run -a) can.
 # Usage: scripts/with-xvfb.sh COMMAND [ARGUMENTS...]; exits with the command's status.
 set -euo pipefail
@@ -13,7 +13,7 @@ stop() {
 }
 trap stop EXIT
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${ZARVEN_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 # The number arrives once the server accepts clients; end of file means it did not start.
 read -r number <"$work/display" || true
