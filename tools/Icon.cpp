@@ -142,6 +142,6 @@ std::vector<std::uint8_t> MakeIconPixels(int size) {
     return rgba;
 }
 
-std::vector<std::uint8_t> MakeIconPng(int size) { return EncodePng(size, size, MakeIconPixels(size)); }
+std::vector<std::uint8_t> MakeIconPng(int size) { return EncodePng(size, size, 4, MakeIconPixels(size)); }
 
 }  // namespace zarven::tools

@@ -25,7 +25,9 @@ enum class CmykForm {
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
                                      int quality, CmykForm cmyk = CmykForm::kAdobe);
 
-// PNG, 8-bit RGBA, through zlib at its best compression: the same bytes on every run.
-std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+// PNG through libpng at its best compression, 8 bits a channel: 3 channels RGB, 4 RGBA. No time
+// stamp: with the same library the bytes are the same on every run. Throws std::invalid_argument
+// for any other channel count or a size that does not match, std::runtime_error on failure.
+std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const std::vector<std::uint8_t>& pixels);
 
 }  // namespace zarven::tools

@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing 8-bit RGB pictures as PNG files (libpng), for the picture guard's
+// Reading (libpng) and writing 8-bit RGB pictures as PNG files, for the picture guard's
 // reference pictures and for what it writes when a picture differs.
 #include <string>
 
