@@ -28,6 +28,7 @@
 #include "bench/BenchFigures.h"
 #include "bench/BenchWindow.h"
 #include "scene/Renderer.h"
+#include "tests/game/FakeServices.h"
 
 using namespace zarven;
 using Clock = std::chrono::steady_clock;
@@ -59,27 +60,6 @@ std::vector<Variant> Variants() {
   return v;
 }
 
-// The platform services, standing still: the game's clock is the benchmark's virtual one.
-struct VirtualTicks : platform::TickSource {
-  std::uint32_t now = 1000000;
-  std::uint32_t GetTickCount() override { return now; }
-};
-struct NoKeys : platform::KeySource {
-  std::int16_t GetAsyncKeyState(int) override { return 0; }
-};
-struct ViewDesktop : platform::DesktopSource {
-  platform::Rect GetDesktopRect() override { return {0, 0, kWidth, kHeight}; }
-};
-struct FailOnError : platform::ErrorSink {
-  void ShowError(const std::string& message) override { throw std::runtime_error("start-up: " + message); }
-};
-struct SilentMedia : platform::MediaControl {
-  std::uint32_t SendString(const char*, char* answer, unsigned capacity) override {
-    if (answer != nullptr && capacity > 0) answer[0] = '\0';
-    return 0;
-  }
-};
-
 using bench::CpuMs;
 using bench::Percentile;
 
@@ -100,13 +80,18 @@ struct Frames {
 // One variant's turn: a fresh window started up, idle frames, then a game with the pointer
 // resting at the left edge and in the middle by turns.
 Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning& tuning) {
-  VirtualTicks ticks;
-  NoKeys keys;
-  ViewDesktop desktop;
-  FailOnError errors;
-  SilentMedia media;
+  // The platform services stand still: the game's clock is the benchmark's virtual one.
+  testing::FakeTicks ticks;
+  ticks.now = 1000000;
+  testing::FakeKeys keys;
+  testing::FakeDesktop desktop;
+  desktop.rect = {0, 0, kWidth, kHeight};
+  testing::FakeErrors errors;
+  testing::FakeMedia media;
+  media.modeAnswer.clear();  // no music device answers
   app::TForm1 form(app::FormServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
   form.FormCreate();
+  if (!errors.shown.empty()) throw std::runtime_error("start-up: " + errors.shown.front());
   form.GLSceneViewer1.Width = kWidth;
   form.GLSceneViewer1.Height = kHeight;
   scene::Renderer renderer;
