@@ -187,9 +187,12 @@ class Game:
         return wait_for(find, timeout, what="an error box")
 
     def press_key_in(self, window, key):
+        """Presses `key` in `window`, sent to it and then typed with it focused. Each way may
+        fail once an earlier one has closed the window (xdotool then finds no focused window),
+        so none is checked here: the caller checks what the key did."""
         self.display.xdotool("windowfocus", "--sync", window, check=False)
         self.display.xdotool("key", "--window", window, key, check=False)
-        self.display.xdotool("key", key)
+        self.display.xdotool("key", key, check=False)
 
     def click(self, x, y, button=1):
         self.display.xdotool("mousemove", "--sync", str(x), str(y))
@@ -220,6 +223,10 @@ class Game:
         self.stderr.flush()
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
+
+    def stderr_lines(self):
+        """What the program wrote on stderr, line by line, blank lines left out."""
+        return [line for line in self.stderr_text().splitlines() if line.strip()]
 
     def wait_exit(self, timeout=30):
         return self.proc.wait(timeout=timeout)
