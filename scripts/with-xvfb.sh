@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command under a virtual X server of its own (1024 x 768, 24 bits, or the screen that
-# ZARVEN_XVFB_SCREEN gives, such as 1920x1080x24) and stops the server afterwards. Xvfb picks a free display number itself and reports it (-displayfd), so runs side
-# by side never pick the same one, as guessing a free number (xvfb-run -a) can.
+# ZARVEN_XVFB_SCREEN gives, such as 1920x1080x24) and stops the server afterwards. Xvfb picks a
+# free display number itself and reports it (-displayfd), so runs side by side never pick the
+# same one, as guessing a free number (xvfb-run -a) can.
 # Usage: scripts/with-xvfb.sh COMMAND [ARGUMENTS...]; exits with the command's status.
 set -euo pipefail
 [[ $# -gt 0 ]] || { echo "usage: $0 COMMAND [ARGUMENTS...]" >&2; exit 2; }

@@ -126,7 +126,7 @@ class WithoutOpenGL33(harness.GameTestCase):
         self.display.screenshot("no-opengl-3.3.png")
         game.press_key_in(box, "Return")
         self.assertEqual(game.wait_exit(), 1)
-        lines = [l for l in game.stderr_text().splitlines() if l.strip()]
+        lines = game.stderr_lines()
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("OpenGL 3.3", lines[0])
         self.assertIn("offers OpenGL 3.0", lines[0])
@@ -139,7 +139,7 @@ class WithoutSound(harness.GameTestCase):
         self.wait_screen(harness.banner_shown, "the banner")
         self.display.xdotool("key", "Escape")
         self.assertEqual(game.wait_exit(), 0)
-        lines = [l for l in game.stderr_text().splitlines() if l.strip()]
+        lines = game.stderr_lines()
         self.assertEqual(len(lines), 2, lines)
         self.assertIn("no soundfont at /no/such.sf2", lines[0])
         self.assertIn("no sound device", lines[1])
