@@ -69,7 +69,10 @@ class VirtualDisplay:
         return subprocess.run(list(args), env=self.env(), check=check, capture_output=True, text=True)
 
     def xdotool(self, *args, check=True):
-        return self.run("xdotool", *args, check=check).stdout.strip()
+        # xdotool reads the text it types in the locale's encoding, and the tests' texts are
+        # UTF-8 whatever locale the tests run in (a login shell may give only POSIX).
+        return subprocess.run(["xdotool", *args], env={**self.env(), "LC_ALL": "C.UTF-8"}, check=check,
+                              capture_output=True, text=True).stdout.strip()
 
     def screenshot(self, save_as=None):
         # 8 bits a channel: ImageMagick would otherwise write 16-bit samples, two bytes each.
@@ -144,7 +147,8 @@ class Game:
             handle, self.stderr_path = tempfile.mkstemp(prefix="zarven-stderr-", suffix=".txt")
             os.close(handle)
         self.stderr = open(self.stderr_path, "wb")
-        ids = {} if user is None else {"user": user, "group": user, "extra_groups": []}
+        # Only root can become another user; a test that runs as the player already is one.
+        ids = {} if user is None or user == os.getuid() else {"user": user, "group": user, "extra_groups": []}
         self.proc = subprocess.Popen([exe or EXE, *args], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr, **ids)
 

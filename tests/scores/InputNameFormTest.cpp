@@ -29,7 +29,9 @@ using Clock = std::chrono::steady_clock;
 std::string Quoted(const std::string& arg) { return "'" + arg + "'"; }
 
 void RunXdotool(const std::vector<std::string>& args) {
-  std::string command = "timeout 30 xdotool";
+  // xdotool reads the text it types in the locale's encoding; the texts here are UTF-8 whatever
+  // locale the tests run in (a login shell may give only POSIX).
+  std::string command = "LC_ALL=C.UTF-8 timeout 30 xdotool";
   for (const auto& arg : args) command += " " + Quoted(arg);
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
