@@ -37,8 +37,8 @@ fs::path InstalledDataFolder() {
   return (program.parent_path() / ZARVEN_DATA_FROM_PROGRAM).lexically_normal();
 }
 
-// Runs the game in the folder that start-up chose, and says once when scores cannot be
-// saved; nothing (after an error box) when the game cannot run at all.
+// Runs the game in the folder that start-up chose; nothing (after an error box) when the game
+// cannot run at all.
 std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) {
   try {
     std::error_code error;
@@ -48,7 +48,6 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
     if (::chdir(folders.working.c_str()) != 0)
       throw app::PlayerFolderError("Cannot enter the folder " + folders.working.string() + ": " +
                                    std::strerror(errno));
-    if (!folders.cannotSave.empty()) errors.ShowError(folders.cannotSave);
     return folders;
   } catch (const app::PlayerFolderError& e) {
     errors.ShowError(e.what());
@@ -70,6 +69,9 @@ int Play(const std::optional<app::WindowSize>& window) {
     errorBox.ShowError(e.what());
     return 1;
   }
+  // Said once, after the main window exists (hidden still): an alert shown before it would
+  // keep SDL's window from ever being mapped.
+  if (!folders->cannotSave.empty()) errorBox.ShowError(folders->cannotSave);
   platform::SystemTicks ticks;
   // In a window, everything is laid out as on a desktop of the window's size.
   platform::SdlDesktop screen;
