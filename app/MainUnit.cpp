@@ -9,6 +9,7 @@
 #include "game/GameClock.h"
 #include "game/Shooting.h"
 #include "game/Squadron.h"
+#include "platform/Signals.h"
 #include "scores/SaveHiscores.h"
 #include "scene/PickQuery.h"
 #include "scene/Renderer.h"
@@ -41,7 +42,7 @@ void TForm1::FormCreate() {
       {"enemy master", [this] { game::SetUpMaster(*Feind, "killer.3ds"); }},
       {"AddFeinde", [this] { game::AddFeinde(*DummyCube2, *Feind); }},
       {"OpenAudio", [this] { audio::OpenAudio(services_.media, MusicModeNow, MusicModePrev); }},
-      {"LoadHiscores", [this] { scores::LoadHiscores(Hiscores); }},
+      {"LoadHiscores", [this] { scores::LoadHiscores(Hiscores, HiscoreFileName); }},
       {"ShowHiscores", [this] { scores::ShowHiscores(Hiscores, HiscoreLines()); }},
       {"ScaleHudToScreen",
        [this] {
@@ -112,8 +113,17 @@ void TForm1::GLSceneViewer1MouseMove(int x, int /*y*/) {
 
 void TForm1::EndOfGame() {
   // Every finished game is offered to the table; an entered score is written to the file at
-  // once, so that it outlasts the program.
-  if (scores::InsertHiscore(Hiscores, HiscoreLines(), Score, PlayerName)) scores::SaveHiscores(Hiscores);
+  // once, so that it outlasts the program. The save enters it into the file as it is now
+  // (another copy of the game may have saved meanwhile), and the list then shows the table
+  // as saved.
+  if (!scores::InsertHiscore(Hiscores, HiscoreLines(), Score, PlayerName) || !SaveScores) return;
+  UnsavedScores.push_back({Score, PlayerName});
+  const std::string error = scores::SaveHiscores(Hiscores, UnsavedScores, HiscoreFileName, scores::SystemFileOps(),
+                                                 [] { return !platform::EndRequested(); });
+  if (error.empty())
+    scores::ShowHiscores(Hiscores, HiscoreLines());
+  else
+    services_.errors.ShowError(error);
 }
 
 void TForm1::Paint(int width, int height) {

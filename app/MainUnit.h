@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/MediaControl.h"
@@ -12,6 +13,7 @@
 #include "scene/FrameView.h"
 #include "scene/SceneDescription.h"
 #include "scores/Hiscores.h"
+#include "scores/SaveHiscores.h"
 
 namespace zarven::scene {
 class Renderer;
@@ -51,6 +53,14 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
 
   // The high-score table, for the whole run.
   scores::THiscoreTable Hiscores;
+  // Its file, set before FormCreate: "hiscore.lst" in the working folder unless the player's
+  // own folder is elsewhere. SaveScores is false when start-up found that scores cannot be
+  // saved at all (and said so once).
+  std::string HiscoreFileName = scores::kHiscoreFileName;
+  bool SaveScores = true;
+  // Entered into the table on screen, not yet into the file: a failed save keeps them for
+  // the next one.
+  std::vector<scores::UnsavedScore> UnsavedScores;
 
   // ---- handlers
   void FormCreate();

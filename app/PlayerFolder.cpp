@@ -19,35 +19,51 @@ std::optional<std::string> Variable(const char* name) {
   return std::string(value);
 }
 
-std::string Reason(const std::error_code& error) { return error.message(); }
-
 // Creates `folder` and whatever is missing above it, each new folder private to the player
-// (0700, as the base directory rules ask of folders made for user data).
-void MakePrivateFolders(const fs::path& folder) {
+// (0700, as the base directory rules ask of folders made for user data). Returns why it could
+// not, or an empty text.
+std::string MakePrivateFolders(const fs::path& folder) {
   std::error_code error;
-  if (fs::is_directory(folder, error)) return;
-  if (folder.has_parent_path() && folder.parent_path() != folder) MakePrivateFolders(folder.parent_path());
+  if (fs::is_directory(folder, error)) return {};
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    if (std::string why = MakePrivateFolders(folder.parent_path()); !why.empty()) return why;
+  }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw PlayerFolderError("Cannot create the folder " + folder.string() + ": " + std::strerror(errno));
+    return "cannot create the folder " + folder.string() + ": " + std::strerror(errno);
   if (!fs::is_directory(folder, error))
-    throw PlayerFolderError("Cannot use " + folder.string() + " as a folder: something else of that name is there");
+    return "cannot use " + folder.string() + " as a folder: something else of that name is there";
+  return {};
 }
 
 // Points `link` at `target`, replacing an older link in one step (never leaving the name
-// missing); a regular file of that name is the player's own and stays.
-void RefreshLink(const fs::path& link, const fs::path& target) {
+// missing); a link that is already right is left alone, and a file of that name that is not
+// a link is the player's own and stays. Returns why it could not, or an empty text.
+std::string RefreshLink(const fs::path& link, const fs::path& target) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(link, error);
-  if (fs::exists(status) && !fs::is_symlink(status)) return;
+  if (fs::exists(status) && !fs::is_symlink(status)) return {};
+  if (fs::is_symlink(status) && fs::read_symlink(link, error) == target && !error) return {};
   const fs::path temp = link.parent_path() / ("." + link.filename().string() + ".link");
-  fs::remove(temp, error);
+  std::error_code ignored;
+  fs::remove(temp, ignored);
+  error.clear();
   fs::create_symlink(target, temp, error);
   if (!error) fs::rename(temp, link, error);
-  if (error) {
-    fs::remove(temp);
-    throw PlayerFolderError("Cannot link " + link.string() + " to the installed " + target.string() + ": " +
-                            Reason(error));
-  }
+  if (!error) return {};
+  fs::remove(temp, ignored);
+  return "cannot link " + link.string() + " to the installed " + target.string() + ": " + error.message();
+}
+
+GameFolders Folders(const fs::path& working, const std::string& hiscoreFile = "hiscore.lst") {
+  GameFolders folders;
+  folders.working = working;
+  folders.hiscoreFile = hiscoreFile;
+  return folders;
+}
+
+std::string CannotSave(const std::string& why) {
+  return "Your high scores cannot be saved: " + why +
+         ".\nThe game plays, and the list keeps its scores until the game ends.";
 }
 
 }  // namespace
@@ -63,33 +79,52 @@ PlayerEnvironment CurrentPlayerEnvironment() {
   return environment;
 }
 
-fs::path ChooseWorkingFolder(const fs::path& current, const fs::path& installedData,
-                             const PlayerEnvironment& environment) {
+GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& installedData,
+                                const PlayerEnvironment& environment) {
   std::error_code error;
   for (const char* name : kDataFiles)
-    if (fs::exists(fs::symlink_status(current / name, error))) return current;
-
-  fs::path base;
-  if (environment.xdgDataHome && fs::path(*environment.xdgDataHome).is_absolute()) {
-    base = *environment.xdgDataHome;
-  } else {
-    if (!environment.home || !fs::path(*environment.home).is_absolute())
-      throw PlayerFolderError("Cannot find your home folder: HOME is not set. The game keeps your scores there.");
-    const fs::path home = *environment.home;
-    if (!fs::is_directory(home, error))
-      throw PlayerFolderError("Your home folder " + home.string() +
-                              " does not exist or is not a folder. The game keeps your scores there.");
-    base = home / ".local" / "share";
-  }
-  const fs::path folder = base / "zarven3d";
+    if (fs::exists(fs::symlink_status(current / name, error))) return Folders(current);
 
   if (!fs::exists(installedData / "terrain.bmp", error))
     throw PlayerFolderError("The game's data files are not in " + installedData.string() +
                             ". Install the game (cmake --install), or start it from the folder that holds "
                             "its data files.");
-  MakePrivateFolders(folder);
-  for (const char* name : kDataFiles) RefreshLink(folder / name, installedData / name);
-  return folder;
+  // Wherever the player's folder cannot be used, the game plays from the installed files.
+  GameFolders fromInstalled = Folders(installedData, "");
+
+  fs::path base;
+  if (environment.xdgDataHome && fs::path(*environment.xdgDataHome).is_absolute()) {
+    base = *environment.xdgDataHome;
+  } else {
+    if (!environment.home || !fs::path(*environment.home).is_absolute()) {
+      fromInstalled.cannotSave = CannotSave("HOME is not set, and the game keeps them in your home folder");
+      return fromInstalled;
+    }
+    const fs::path home = *environment.home;
+    if (!fs::is_directory(home, error)) {
+      fromInstalled.cannotSave =
+          CannotSave("your home folder " + home.string() + " does not exist or is not a folder");
+      return fromInstalled;
+    }
+    base = home / ".local" / "share";
+  }
+  const fs::path folder = base / "zarven3d";
+  fromInstalled.hiscoreFile = (folder / "hiscore.lst").string();  // read where it is, if it is there
+
+  if (std::string why = MakePrivateFolders(folder); !why.empty()) {
+    fromInstalled.cannotSave = CannotSave(why);
+    return fromInstalled;
+  }
+  for (const char* name : kDataFiles) {
+    if (std::string why = RefreshLink(folder / name, installedData / name); !why.empty()) {
+      fromInstalled.cannotSave = CannotSave(why);
+      return fromInstalled;
+    }
+  }
+  GameFolders own = Folders(folder);
+  if (::access(folder.c_str(), W_OK) != 0)  // every link right, but no table can be written here
+    own.cannotSave = CannotSave("the folder " + folder.string() + " cannot be written: " + std::strerror(errno));
+  return own;
 }
 
 }  // namespace zarven::app

@@ -7,7 +7,10 @@
 // reported as a missing data file. Started from anywhere else (a desktop menu, a terminal in
 // the home folder), it runs in the player's own folder
 // $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d), made private to the player,
-// which holds that player's "hiscore.lst" and links to the installed data files.
+// which holds that player's "hiscore.lst" and links to the installed data files. When that
+// folder cannot be made or written (a read-only file system, a full disk, a folder owned by
+// someone else), the game still plays: it runs in the installed data folder, reads the
+// player's "hiscore.lst" where it is, and saves no scores.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -19,7 +22,8 @@ namespace zarven::app {
 inline constexpr const char* kDataFiles[] = {"terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp",
                                              "killer.3ds",  "DB2.mid",     "launch.wav"};
 
-// Why the game cannot run in the player's folder; the message names the folder or file.
+// Why the game cannot run at all (its installed data files are missing); the message names
+// the folder.
 class PlayerFolderError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -33,13 +37,21 @@ struct PlayerEnvironment {
 // The environment of this process.
 PlayerEnvironment CurrentPlayerEnvironment();
 
+struct GameFolders {
+  std::filesystem::path working;           // where the game runs and finds its data files
+  std::string hiscoreFile = "hiscore.lst";  // relative to `working`, or a full path
+  // Empty, or the message that says why scores cannot be saved this run, naming the folder
+  // or file and the reason.
+  std::string cannotSave;
+};
+
 // The folder to run in, given the current folder and the folder of the installed data files.
 // For the player's own folder: creates it (and what is missing of $XDG_DATA_HOME, private to
-// the player; never the home folder itself), and links each data file to the installed one
-// afresh, so that an upgrade takes effect at the next start. A data file that the player has
-// put there as a file of its own (not a link) is kept. Throws PlayerFolderError.
-std::filesystem::path ChooseWorkingFolder(const std::filesystem::path& current,
-                                          const std::filesystem::path& installedData,
-                                          const PlayerEnvironment& environment);
+// the player; never the home folder itself), and points each data file's link at the
+// installed one, so that an upgrade takes effect at the next start; links that are already
+// right are left alone. A data file that the player has put there as a file of its own (not a
+// link) is kept. Throws PlayerFolderError only when the installed data files are missing.
+GameFolders ChooseWorkingFolder(const std::filesystem::path& current, const std::filesystem::path& installedData,
+                                const PlayerEnvironment& environment);
 
 }  // namespace zarven::app

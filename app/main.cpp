@@ -37,24 +37,29 @@ fs::path InstalledDataFolder() {
   return (program.parent_path() / ZARVEN_DATA_FROM_PROGRAM).lexically_normal();
 }
 
-// Runs the game in the folder that start-up chose; false (after an error box) when it cannot.
-bool EnterWorkingFolder(platform::ErrorSink& errors) {
+// Runs the game in the folder that start-up chose; nothing (after an error box) when the game
+// cannot run at all.
+std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) {
   try {
-    const fs::path folder =
-        app::ChooseWorkingFolder(fs::current_path(), InstalledDataFolder(), app::CurrentPlayerEnvironment());
-    if (::chdir(folder.c_str()) != 0)
-      throw app::PlayerFolderError("Cannot enter the folder " + folder.string() + ": " + std::strerror(errno));
-    return true;
-  } catch (const std::exception& e) {  // the folder's own errors, and a current folder that is gone
+    std::error_code error;
+    const fs::path current = fs::current_path(error);  // a folder removed under us holds no data files
+    app::GameFolders folders =
+        app::ChooseWorkingFolder(error ? fs::path() : current, InstalledDataFolder(), app::CurrentPlayerEnvironment());
+    if (::chdir(folders.working.c_str()) != 0)
+      throw app::PlayerFolderError("Cannot enter the folder " + folders.working.string() + ": " +
+                                   std::strerror(errno));
+    return folders;
+  } catch (const app::PlayerFolderError& e) {
     errors.ShowError(e.what());
-    return false;
+    return std::nullopt;
   }
 }
 
 int Play(const std::optional<app::WindowSize>& window) {
   platform::Application application("Zarven 3D");
   platform::ErrorBox errorBox(application.Title());
-  if (!EnterWorkingFolder(errorBox)) return 1;
+  const std::optional<app::GameFolders> folders = EnterWorkingFolder(errorBox);
+  if (!folders) return 1;
   try {
     if (window)
       application.CreateMainWindow(platform::WindowedSize{window->width, window->height});
@@ -64,6 +69,9 @@ int Play(const std::optional<app::WindowSize>& window) {
     errorBox.ShowError(e.what());
     return 1;
   }
+  // Said once, after the main window exists (hidden still): an alert shown before it would
+  // keep SDL's window from ever being mapped.
+  if (!folders->cannotSave.empty()) errorBox.ShowError(folders->cannotSave);
   platform::SystemTicks ticks;
   // In a window, everything is laid out as on a desktop of the window's size.
   platform::SdlDesktop screen;
@@ -82,6 +90,8 @@ int Play(const std::optional<app::WindowSize>& window) {
     // The view fills the window from the start, before its first drawing.
     form.GLSceneViewer1.Width = application.ViewWidth();
     form.GLSceneViewer1.Height = application.ViewHeight();
+    form.HiscoreFileName = folders->hiscoreFile;
+    form.SaveScores = folders->cannotSave.empty();
     application.SetEvents(&form, &form.Timer1);
     form.FormCreate();
     application.MakeMainWindow();

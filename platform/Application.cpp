@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/Clock.h"
+#include "platform/Signals.h"
 
 namespace zarven::platform {
 
@@ -12,6 +13,10 @@ Application::Application(std::string title) : title_(std::move(title)) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click on the view counts
+  // SIGTERM, SIGINT and SIGHUP are ours: SDL's handlers would turn only the first two into a
+  // quit event, which nobody reads while a dialog or an error box runs its own loop.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw PlatformError("cannot open the display (" + std::string(SDL_GetError()) + ")");
 }
@@ -92,7 +97,7 @@ void Application::CloseMainWindow() {
 
 void Application::Dispatch(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the window manager's close request, or SIGTERM/SIGINT
+    case SDL_QUIT:  // the window manager's close request
       CloseMainWindow();
       if (!isMain_) terminated_ = true;
       break;
@@ -130,6 +135,7 @@ void Application::Frame() {
 }
 
 void Application::ProcessMessages() {
+  if (EndRequested()) terminated_ = true;  // a signal ends the program wherever it is
   SDL_Event e;
   while (!terminated_ && SDL_PollEvent(&e)) Dispatch(e);
   if (terminated_) return;
@@ -139,7 +145,8 @@ void Application::ProcessMessages() {
 }
 
 void Application::Run() {
-  ShowMainWindow();
+  if (EndRequested()) terminated_ = true;
+  if (!terminated_) ShowMainWindow();
   while (!terminated_) ProcessMessages();
 }
 

@@ -2,12 +2,38 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Signals.h"
+
 namespace zarven::platform {
+namespace {
+
+// While it lives, an end signal closes every open FLTK window (the alert), so that the
+// alert's own loop returns and the program can end.
+class EndSignalWatch {
+ public:
+  EndSignalWatch() {
+    if (fd_ >= 0) Fl::add_fd(fd_, FL_READ, CloseWindows);
+  }
+  ~EndSignalWatch() {
+    if (fd_ >= 0) Fl::remove_fd(fd_, FL_READ);
+  }
+  EndSignalWatch(const EndSignalWatch&) = delete;
+  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
+
+ private:
+  static void CloseWindows(int, void*) {
+    while (Fl_Window* window = Fl::first_window()) window->hide();
+  }
+  int fd_ = EndRequestedFd();
+};
+
+}  // namespace
 
 void ErrorBox::ShowError(const std::string& message) {
   // The message also goes to stderr, as one line: a box on a display nobody watches must not
@@ -15,6 +41,8 @@ void ErrorBox::ShowError(const std::string& message) {
   std::string line = message;
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::fprintf(stderr, "%s: %s\n", caption_.c_str(), line.c_str());
+  if (EndRequested()) return;  // the program is ending: nobody is left to read a box
+  const EndSignalWatch closeOnSignal;
   fl_message_hotspot(0);  // centred on the screen, not under the pointer
   fl_message_title(caption_.c_str());
   if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red

@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -17,7 +23,6 @@
 namespace zarven::platform {
 namespace {
 
-constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
@@ -60,26 +65,135 @@ void WriteAnswer(char* buffer, unsigned capacity, std::string_view answer) {
   buffer[length] = '\0';
 }
 
-bool Exists(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return static_cast<bool>(in);
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+         std::uint32_t{bytes[3]} << 24;
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
+  return joined;
 }
 
 }  // namespace
 
-std::string ChooseSoundFonts(const char* fromEnvironment) {
-  if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
+std::string SoundFontProblem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status{};
+  if (::fstat(fd, &status) != 0) return std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+
+  // A chunk: 4 bytes of name, 4 of length, then its content (padded to an even length).
+  struct Chunk {
+    std::string id, form;  // form: the list type of a RIFF or LIST chunk
+    std::uint64_t content = 0, length = 0;
+  };
+  auto chunkAt = [&](std::uint64_t offset, std::uint64_t end) -> std::optional<Chunk> {
+    unsigned char head[12];
+    if (offset + 8 > end || ::pread(fd, head, sizeof head, static_cast<off_t>(offset)) < 8) return std::nullopt;
+    Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), std::string(reinterpret_cast<char*>(head) + 8, 4),
+                offset + 8, LittleEndian32(head + 4)};
+    if (chunk.content + chunk.length > end) return std::nullopt;
+    return chunk;
+  };
+  unsigned char head[12];
+  if (::pread(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "sfbk", 4) != 0)
+    return "it is not a SoundFont 2 file";
+  const std::optional<Chunk> riff = chunkAt(0, size);
+  if (!riff) return "it is cut short";
+
+  // The three lists, and in the preset data every table with whole records.
+  bool info = false, samples = false, presets = false;
+  const std::uint64_t end = riff->content + riff->length;
+  for (std::uint64_t at = riff->content + 4; at < end;) {
+    const std::optional<Chunk> list = chunkAt(at, end);
+    if (!list) return "it is damaged or cut short";
+    if (list->id == "LIST" && list->form == "INFO") info = true;
+    if (list->id == "LIST" && list->form == "sdta") samples = true;
+    if (list->id == "LIST" && list->form == "pdta") {
+      static const std::map<std::string, std::uint64_t> kRecordSizes = {
+          {"phdr", 38}, {"pbag", 4}, {"pmod", 10}, {"pgen", 4}, {"inst", 22},
+          {"ibag", 4},  {"imod", 10}, {"igen", 4}, {"shdr", 46}};
+      std::map<std::string, bool> found;
+      const std::uint64_t listEnd = list->content + list->length;
+      for (std::uint64_t sub = list->content + 4; sub < listEnd;) {
+        const std::optional<Chunk> table = chunkAt(sub, listEnd);
+        if (!table) return "its preset data is damaged";
+        const auto record = kRecordSizes.find(table->id);
+        if (record != kRecordSizes.end()) {
+          if (table->length == 0 || table->length % record->second != 0) return "its preset data is damaged";
+          found[table->id] = true;
+        }
+        sub = table->content + table->length + (table->length & 1);
+      }
+      presets = found.size() == kRecordSizes.size();
+      if (!presets) return "its preset data is incomplete";
+    }
+    at = list->content + list->length + (list->length & 1);
+  }
+  if (!info || !samples || !presets) return "it is damaged: a part of the SoundFont is missing";
+  return {};
+}
+
+const std::vector<std::string>& DefaultSoundFonts() {
+  static const std::vector<std::string> paths = {"/usr/share/sounds/sf2/default-GM.sf2",
+                                                 "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+  return paths;
+}
+
+SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<std::string>& defaults) {
+  struct Refused {
+    std::string path, why;
+  };
+  std::vector<std::string> usable;
+  std::vector<Refused> refused;
+  const bool named = fromEnvironment != nullptr && *fromEnvironment != '\0';
+  if (named) {
     const std::string_view paths(fromEnvironment);
     for (std::size_t start = 0; start <= paths.size();) {
-      const std::size_t end = std::min(paths.find(';', start), paths.size());
-      if (end > start && Exists(std::string(paths.substr(start, end - start)))) return std::string(paths);
+      const std::size_t end = std::min(paths.find_first_of(":;", start), paths.size());
+      if (end > start) {
+        const std::string path(paths.substr(start, end - start));
+        if (std::string why = SoundFontProblem(path); why.empty())
+          usable.push_back(path);
+        else
+          refused.push_back({path + " (named in SDL_SOUNDFONTS)", why});
+      }
       start = end + 1;
     }
-    return {};
   }
-  for (const char* path : kSoundFonts)
-    if (Exists(path)) return path;
-  return {};
+  if (usable.empty()) {
+    for (const std::string& path : defaults) {
+      std::error_code error;
+      if (!std::filesystem::exists(path, error)) continue;  // not installed: nothing to say about it
+      if (std::string why = SoundFontProblem(path); why.empty()) {
+        usable.push_back(path);
+        break;
+      } else {
+        refused.push_back({path, why});
+      }
+    }
+  }
+
+  SoundFontChoice choice;
+  choice.paths = Join(usable, ";");
+  const std::string instead =
+      usable.empty() ? "the music is silent" : "the music plays with " + Join(usable, " and ") + " instead";
+  for (const Refused& r : refused)
+    choice.warnings.push_back("the soundfont " + r.path + " cannot be used (" + r.why + "); " + instead);
+  if (usable.empty() && !named && refused.empty())
+    choice.warnings.push_back(
+        "no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or fluid-soundfont-gm, or "
+        "set SDL_SOUNDFONTS); the music is silent");
+  return choice;
 }
 
 struct MediaCommandInterpreter::Device {
@@ -95,15 +209,12 @@ struct MediaCommandInterpreter::Device {
 MediaCommandInterpreter::MediaCommandInterpreter() {
   // FluidSynth with our soundfont, even where a Timidity set-up happens to be installed.
   SDL_SetHint("SDL_MIXER_DISABLE_TIMIDITY", "1");
-  const char* fromEnvironment = SDL_getenv("SDL_SOUNDFONTS");
-  const std::string soundFonts = ChooseSoundFonts(fromEnvironment);
-  if (soundFonts.empty()) {
-    warnings_.push_back(fromEnvironment != nullptr && *fromEnvironment != '\0'
-                            ? "no soundfont at " + std::string(fromEnvironment) + " (SDL_SOUNDFONTS); the music is silent"
-                            : "no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or "
-                              "fluid-soundfont-gm, or set SDL_SOUNDFONTS); the music is silent");
-  }
-  Mix_SetSoundFonts(soundFonts.empty() ? kSoundFonts[0] : soundFonts.c_str());
+  // The mixer would read SDL_SOUNDFONTS itself; it gets only the soundfonts that can be
+  // used, so that the synthesizer never tries one that cannot.
+  const SoundFontChoice soundFonts = ChooseSoundFonts(SDL_getenv("SDL_SOUNDFONTS"), DefaultSoundFonts());
+  warnings_ = soundFonts.warnings;
+  soundFont_ = !soundFonts.paths.empty();
+  if (soundFont_) Mix_SetSoundFonts(soundFonts.paths.c_str());
   Mix_Init(MIX_INIT_MID);
   soundReady_ = StartMixer();
   if (!soundReady_) {
@@ -176,6 +287,7 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
 
   auto device = std::make_unique<Device>();
   if (type == "sequencer") {
+    if (!soundFont_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
     auto bytes = ReadWholeFile(command.file);
     if (!bytes) return kMediaCannotOpenFile;
     const std::optional<double> seconds = MidiLengthSeconds(*bytes);

@@ -17,10 +17,23 @@
 
 namespace zarven::platform {
 
-// The General MIDI soundfonts the music plays with: `fromEnvironment` ($SDL_SOUNDFONTS, paths
-// separated by ';') when given, else Debian's choice of General MIDI soundfont
-// (default-GM.sf2), else TimGM6mb. Empty when none of the candidates exists.
-std::string ChooseSoundFonts(const char* fromEnvironment);
+// Why the file at `path` cannot be used as a soundfont, in words; empty when it can (it is a
+// SoundFont 2 file whose chunks are whole and whose preset data is all there).
+std::string SoundFontProblem(const std::string& path);
+
+struct SoundFontChoice {
+  std::string paths;                  // for the mixer, separated by ';'; empty when none can be used
+  std::vector<std::string> warnings;  // one line for each soundfont that cannot be used
+};
+
+// The General MIDI soundfonts the music plays with: those of `fromEnvironment`
+// ($SDL_SOUNDFONTS, paths separated by ':' or ';', as the mixer reads it) that can be used;
+// when it names none that can, the first usable of `defaults`. Each soundfont that cannot be
+// used gets a line naming it, why, and what plays instead (another soundfont, or nothing).
+SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<std::string>& defaults);
+
+// Debian's choice of General MIDI soundfont (default-GM.sf2), then TimGM6mb.
+const std::vector<std::string>& DefaultSoundFonts();
 
 class MediaCommandInterpreter final : public MediaControl {
  public:
@@ -47,6 +60,7 @@ class MediaCommandInterpreter final : public MediaControl {
   int FreeChannel() const;
 
   bool soundReady_ = false;
+  bool soundFont_ = false;  // a soundfont for the music; without one, music files do not open
   std::vector<std::string> warnings_;
   std::map<std::string, std::unique_ptr<Device>> devices_;  // by AliasKey
   const Device* currentMusic_ = nullptr;  // the mixer plays one music stream at a time

@@ -1,15 +1,45 @@
 #include "scores/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace zarven::scores {
 
+namespace {
+
+// The process's umask, read without changing it (umask(2) can only set it).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  return 022;
+}
+
+}  // namespace
+
 int FileOps::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+int FileOps::MakeTemp(char* pattern) {
+  const int fd = ::mkostemp(pattern, O_CLOEXEC);
+  // mkstemp makes the file private; the table gets the permissions it had when it was
+  // created by name.
+  if (fd >= 0) ::fchmod(fd, 0666 & ~CurrentUmask());
+  return fd;
+}
+
+ssize_t FileOps::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t FileOps::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int FileOps::Fstat(int fd, struct stat* status) { return ::fstat(fd, status); }
+int FileOps::Lock(int fd, int operation) { return ::flock(fd, operation); }
 int FileOps::Fsync(int fd) { return ::fsync(fd); }
 int FileOps::Close(int fd) { return ::close(fd); }
 int FileOps::Rename(const char* from, const char* to) { return ::rename(from, to); }
@@ -22,9 +52,7 @@ FileOps& SystemFileOps() {
 
 namespace {
 
-std::string Failure(const char* what, const std::string& file, int error) {
-  return std::string(what) + " " + file + ": " + std::strerror(error);
-}
+std::string Failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -36,38 +64,31 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileOps& ops) {
-  // Same folder, so the rename never crosses file systems. The process id keeps two running
-  // copies of the program apart; a file under our own id can only be left over from a crash.
-  const std::string temp = path + ".tmp." + std::to_string(::getpid());
-  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ops.Open(temp.c_str(), flags, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    ops.Unlink(temp.c_str());
-    fd = ops.Open(temp.c_str(), flags, 0666);
-  }
-  if (fd < 0) return Failure("cannot create", temp, errno);
+  // Same folder, so the rename never crosses file systems; a unique name, so that no other
+  // process (another copy of the game, in this PID namespace or another) writes the same one.
+  std::string pattern = path + TemporarySuffix() + "XXXXXX";
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  const int fd = ops.MakeTemp(temp.data());
+  if (fd < 0) return Failure("cannot create a new file beside it", errno);
 
   auto abandon = [&](const char* what, int error, bool open) {
     if (open) ops.Close(fd);
-    ops.Unlink(temp.c_str());
-    return Failure(what, temp, error);
+    ops.Unlink(temp.data());
+    return Failure(what, error);
   };
 
   std::span<const std::uint8_t> rest = bytes;
   while (!rest.empty()) {
     const ssize_t written = ops.Write(fd, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return abandon("cannot write", errno, true);
-    if (written == 0) return abandon("cannot write", ENOSPC, true);
+    if (written < 0) return abandon("cannot write the new table", errno, true);
+    if (written == 0) return abandon("cannot write the new table", ENOSPC, true);
     rest = rest.subspan(static_cast<std::size_t>(written));
   }
-  if (ops.Fsync(fd) != 0) return abandon("cannot flush", errno, true);
-  if (ops.Close(fd) != 0) return abandon("cannot close", errno, false);
-  if (ops.Rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ops.Unlink(temp.c_str());
-    return Failure("cannot rename", temp, error) + " (to " + path + ")";
-  }
+  if (ops.Fsync(fd) != 0) return abandon("cannot write the new table to the disk", errno, true);
+  if (ops.Close(fd) != 0) return abandon("cannot write the new table to the disk", errno, false);
+  if (ops.Rename(temp.data(), path.c_str()) != 0) return abandon("cannot put the new table in its place", errno, false);
 
   // Make the rename itself durable. The new content is complete under its name whatever
   // happens here, so a failure (some file systems refuse to sync a folder) changes nothing.

@@ -1,6 +1,7 @@
 #pragma once
 // Replacing a file's whole content so that a crash or power loss at any moment leaves either
 // the old content or the new one under its name, never a mix or a truncated file.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -10,13 +11,20 @@
 
 namespace zarven::scores {
 
-// The system calls an atomic replace makes, one virtual each, so that tests can make any
-// single step fail (or stop dead, as a crash would) and check what is left on disk.
+// The system calls the high-score file's reader and writer make, one virtual each, so that
+// tests can make any single step fail (or stop dead, as a crash would) and check what is left
+// on disk.
 class FileOps {
  public:
   virtual ~FileOps() = default;
   virtual int Open(const char* path, int flags, mode_t mode);
+  // Creates a new file from `pattern` (ending in "XXXXXX", replaced in place by a name no
+  // other file has), with the permissions a newly created file gets (0666 less the umask).
+  virtual int MakeTemp(char* pattern);
+  virtual ssize_t Read(int fd, void* data, std::size_t size);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual int Fstat(int fd, struct stat* status);
+  virtual int Lock(int fd, int operation);  // flock(2)
   virtual int Fsync(int fd);
   virtual int Close(int fd);
   virtual int Rename(const char* from, const char* to);
@@ -26,10 +34,14 @@ class FileOps {
 // The real calls.
 FileOps& SystemFileOps();
 
-// Writes `bytes` to a new file beside `path`, flushes it to the disk, then renames it over
-// `path` and syncs the folder. The existing file is never opened for writing, so a failure
-// at any step leaves it as it was; the temporary file is removed again on failure.
-// Returns an empty text on success, otherwise what failed, naming the file and the reason.
+// The suffix of the temporary files beside `path`; it is followed by six characters.
+inline std::string TemporarySuffix() { return ".tmp."; }
+
+// Writes `bytes` to a new file of a unique name beside `path` (path + ".tmp." + six
+// characters), flushes it to the disk, then renames it over `path` and syncs the folder. The
+// existing file is never opened for writing, so a failure at any step leaves it as it was;
+// the temporary file is removed again on failure.
+// Returns an empty text on success, otherwise which step failed and why, in words.
 std::string ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                   FileOps& ops = SystemFileOps());
 

@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+
 namespace zarven::scores {
 
 Fl_Color BtnFaceColor() { return fl_rgb_color(240, 240, 240); }
@@ -71,6 +73,36 @@ void TBitBtn::draw() {
   fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
   fl_draw(text, left + kGlyphW + kSpacing, y() + shift, textWidth + 1, h(), FL_ALIGN_LEFT, nullptr, 0);
   if (Fl::focus() == this) draw_focus(FL_UP_BOX, x() + 3, y() + 3, w() - 6, h() - 6);
+}
+
+std::string WithoutControlCharacters(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }),
+             text.end());
+  return text;
+}
+
+int TNameEdit::handle(int event) {
+  if (event == FL_PASTE) {
+    // Pasted as the plain edit box pastes (without trailing spaces, within the character
+    // limit), but without control characters.
+    std::string pasted = WithoutControlCharacters(std::string(Fl::event_text() ? Fl::event_text() : "",
+                                                              static_cast<std::size_t>(std::max(0, Fl::event_length()))));
+    while (!pasted.empty() && pasted.back() == ' ') pasted.pop_back();
+    if (!pasted.empty()) replace(position(), mark(), pasted.data(), static_cast<int>(pasted.size()));
+    return 1;
+  }
+  const int handled = Fl_Input::handle(event);
+  // Whatever else brought one in (a key, an input method) loses it again, the cursor kept
+  // after what was before it.
+  const std::string typed = value();
+  const std::string kept = WithoutControlCharacters(typed);
+  if (kept != typed) {
+    const int cursor = static_cast<int>(WithoutControlCharacters(typed.substr(0, static_cast<std::size_t>(position()))).size());
+    value(kept.c_str());
+    position(cursor);
+  }
+  return handled;
 }
 
 }  // namespace zarven::scores

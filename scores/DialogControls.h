@@ -5,6 +5,9 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+
+#include <string>
 
 namespace zarven::scores {
 
@@ -40,5 +43,16 @@ class TBitBtn : public Fl_Button {
  protected:
   void draw() override;
 };
+
+// A one-line edit box that takes no control characters (below 32, and 127): they are dropped
+// from what is typed or pasted, so that the character limit counts only what stays.
+class TNameEdit : public Fl_Input {
+ public:
+  TNameEdit(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
+  int handle(int event) override;
+};
+
+// `text` without its control characters.
+std::string WithoutControlCharacters(std::string text);
 
 }  // namespace zarven::scores

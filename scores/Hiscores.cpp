@@ -1,6 +1,7 @@
 #include "scores/Hiscores.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "scene/SceneObjects.h"
+#include "scores/AtomicFile.h"
 
 namespace zarven::scores {
 
@@ -58,25 +60,51 @@ std::string UpperCaseAscii(std::string text) {
 
 }  // namespace
 
-void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName) {
+void SetDefaultHiscores(THiscoreTable& Hiscores) {
   for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
     THiscoreEntry& entry = Hiscores.Rank(rank);
     entry.SetScore((10 - rank) * 50);
     SetName(entry, "EMPTY");
   }
+}
 
-  // Read only, never created. A folder of that name opens but fails to read: defaults stay.
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  // The file's bytes go straight over the table; a short file replaces only its leading bytes.
-  std::span<std::uint8_t> rest = Hiscores.Image();
-  while (!rest.empty()) {
-    const ssize_t got = ::read(fd, rest.data(), rest.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // end of file or a read error: whatever arrived stays
-    rest = rest.subspan(static_cast<std::size_t>(got));
+HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& fileName, FileOps& ops) {
+  // Read only, never created; without blocking, so that opening a FIFO does not wait for a
+  // writer (reading a regular file never blocks anyway).
+  const int fd = ops.Open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {HiscoreFileRead::State::Missing, {}};
+    return {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
   }
-  ::close(fd);
+  HiscoreFileRead result{HiscoreFileRead::State::Read, {}};
+  struct stat status{};
+  if (ops.Fstat(fd, &status) != 0) {
+    result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
+  } else if (S_ISDIR(status.st_mode)) {
+    result = {HiscoreFileRead::State::Unreadable, "it is a folder"};
+  } else if (!S_ISREG(status.st_mode)) {
+    result = {HiscoreFileRead::State::Unreadable, "it is not a regular file"};
+  } else {
+    // The file's bytes go straight over the table; a short file replaces only its leading bytes.
+    std::span<std::uint8_t> rest = Hiscores.Image();
+    while (!rest.empty()) {
+      const ssize_t got = ops.Read(fd, rest.data(), rest.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {  // whatever arrived stays
+        result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
+        break;
+      }
+      if (got == 0) break;
+      rest = rest.subspan(static_cast<std::size_t>(got));
+    }
+  }
+  ops.Close(fd);
+  return result;
+}
+
+void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName) {
+  SetDefaultHiscores(Hiscores);
+  ReadHiscoreFile(Hiscores, fileName, SystemFileOps());  // whatever it found, the game goes on quietly
 }
 
 std::string PadScore(std::string text) {
@@ -96,21 +124,24 @@ void HideHiscores(const HiscoreLines& lines) {
   for (scene::THUDText* line : lines) line->Text.clear();
 }
 
-bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
-                   const std::string& PlayerName) {
+bool EnterHiscore(THiscoreTable& Hiscores, std::int32_t score, const std::string& PlayerName) {
   // Walk up from below the table while the score beats the entry directly above: equal
   // scores stay below, and an unsorted table gets the entry under the lowest one at least
   // as high.
   int place = kHiscoreRanks + 1;
   while (place > 1 && score > Hiscores.Rank(place - 1).Score()) --place;
+  if (place > kHiscoreRanks) return false;
 
-  const bool entered = place <= kHiscoreRanks;
-  if (entered) {
-    for (int rank = kHiscoreRanks - 1; rank >= place; --rank) Hiscores.Rank(rank + 1) = Hiscores.Rank(rank);
-    THiscoreEntry& entry = Hiscores.Rank(place);
-    entry.SetScore(score);
-    SetName(entry, UpperCaseAscii(PlayerName));
-  }
+  for (int rank = kHiscoreRanks - 1; rank >= place; --rank) Hiscores.Rank(rank + 1) = Hiscores.Rank(rank);
+  THiscoreEntry& entry = Hiscores.Rank(place);
+  entry.SetScore(score);
+  SetName(entry, UpperCaseAscii(PlayerName));
+  return true;
+}
+
+bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
+                   const std::string& PlayerName) {
+  const bool entered = EnterHiscore(Hiscores, score, PlayerName);
   ShowHiscores(Hiscores, lines);
   return entered;
 }

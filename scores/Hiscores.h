@@ -54,8 +54,28 @@ static_assert(sizeof(THiscoreTable) == THiscoreTable::kImageSize);
 // hiscore1 to hiscore9, rank 1 first.
 using HiscoreLines = std::array<scene::THUDText*, kHiscoreRanks>;
 
-// Defaults (450, 400, ... 50, all "EMPTY"), then up to 252 bytes of the file laid over them
-// from the first byte. A missing or unreadable file leaves the defaults; nothing is reported.
+class FileOps;
+
+// What reading the table's file found.
+struct HiscoreFileRead {
+  enum class State {
+    Read,        // up to 252 bytes of it lie over the table
+    Missing,     // there is no such file
+    Unreadable,  // it is there but could not be read, or is no regular file (a folder, a FIFO...)
+  };
+  State state = State::Missing;
+  std::string reason;  // for Unreadable: why, in words
+};
+
+// The defaults: 450, 400, ... 50, all "EMPTY".
+void SetDefaultHiscores(THiscoreTable& Hiscores);
+
+// Lays up to 252 bytes of the file over the table from its first byte. The file is opened
+// without blocking, so a FIFO or a device of that name never holds the game up.
+HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& fileName, FileOps& ops);
+
+// Defaults, then up to 252 bytes of the file laid over them from the first byte. A missing or
+// unreadable file leaves the defaults; nothing is reported.
 void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName = kHiscoreFileName);
 
 // The nine lines: the score column of PadScore followed directly by the name.
@@ -67,9 +87,12 @@ void HideHiscores(const HiscoreLines& lines);
 // Right-aligns a score's text in 10 characters, then pads it with spaces to 15.
 std::string PadScore(std::string text);
 
-// Enters a finished game's score below every entry with a score at least as high, with the
-// name upper-cased (a to z only) and cut to 20 characters, then shows the nine lines in
-// every case. Returns whether the table changed.
+// Enters a score below every entry with a score at least as high, with the name upper-cased
+// (a to z only) and cut to 20 characters. Returns whether the table changed.
+bool EnterHiscore(THiscoreTable& Hiscores, std::int32_t score, const std::string& PlayerName);
+
+// EnterHiscore with a finished game's score, then shows the nine lines in every case.
+// Returns whether the table changed.
 bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
                    const std::string& PlayerName);
 

@@ -81,7 +81,7 @@ TInputNameForm::TInputNameForm() {
   BitBtn1->labelsize(kFormFontSize);
   BitBtn1->callback(CloseDialog);
 
-  Edit1 = new Fl_Input(80, 56, 217, 21);
+  Edit1 = new TNameEdit(80, 56, 217, 21);
   Edit1->textfont(kFormFont);
   Edit1->textsize(kFormFontSize);
   Edit1->maximum_size(12);  // in characters, not bytes

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -191,14 +192,70 @@ TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
   EXPECT_NE(media.Warnings()[0].find("no sound device"), std::string::npos) << media.Warnings()[0];
 }
 
-TEST(SoundFonts, DebiansGeneralMidiChoiceUnlessTheEnvironmentNamesOne) {
+// Soundfonts as the mixer reads $SDL_SOUNDFONTS (':' or ';' between paths): each that cannot
+// be used is named in one line that says what plays instead, and the mixer gets only those
+// that can.
+TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysInstead) {
   const std::string timgm = "/usr/share/sounds/sf2/TimGM6mb.sf2";  // from the package the game needs
-  ASSERT_TRUE(std::filesystem::exists(timgm));
-  EXPECT_EQ(ChooseSoundFonts(nullptr), "/usr/share/sounds/sf2/default-GM.sf2");
-  EXPECT_EQ(ChooseSoundFonts(""), "/usr/share/sounds/sf2/default-GM.sf2");
-  EXPECT_EQ(ChooseSoundFonts(("/no/such.sf2;" + timgm).c_str()), "/no/such.sf2;" + timgm);  // one that exists is enough
-  EXPECT_EQ(ChooseSoundFonts("/no/such.sf2"), "");
-  EXPECT_EQ(ChooseSoundFonts(";"), "");
+  ASSERT_EQ(SoundFontProblem(timgm), "");
+  const std::string folder = ::testing::TempDir() + "zarven-soundfonts";
+  std::filesystem::create_directories(folder);
+  std::ifstream in(timgm, std::ios::binary);
+  const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto write = [&](const std::string& name, const Bytes& content) {
+    std::ofstream(folder + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    return folder + "/" + name;
+  };
+  const std::string good = write("good.sf2", bytes);
+  const std::string cut = write("cut.sf2", Bytes(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+  Bytes noise = bytes;
+  for (std::size_t i = 12; i < 400; ++i) noise[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string garbled = write("garbled.sf2", noise);
+  const std::string text = write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::vector<std::string> defaults{"/no/default.sf2", timgm};
+
+  struct Case {
+    std::string environment;
+    std::string paths;
+    std::vector<std::string> named;  // soundfonts named in warnings, in order
+    std::string instead;
+  } cases[] = {
+      {"", timgm, {}, ""},
+      {good, good, {}, ""},
+      {"/no/such.sf2", timgm, {"/no/such.sf2"}, "plays with " + timgm + " instead"},
+      {"/no/such.sf2:" + good, good, {"/no/such.sf2"}, "plays with " + good + " instead"},
+      {good + ";" + good + ":", good + ";" + good, {}, ""},
+      {cut + ";" + garbled + ":" + text, timgm, {cut, garbled, text}, "plays with " + timgm + " instead"},
+      {":;", timgm, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const SoundFontChoice choice = ChooseSoundFonts(c.environment.c_str(), defaults);
+    EXPECT_EQ(choice.paths, c.paths);
+    ASSERT_EQ(choice.warnings.size(), c.named.size());
+    for (std::size_t i = 0; i < c.named.size(); ++i) {
+      EXPECT_NE(choice.warnings[i].find("the soundfont " + c.named[i] + " (named in SDL_SOUNDFONTS) cannot be used ("),
+                std::string::npos)
+          << choice.warnings[i];
+      EXPECT_NE(choice.warnings[i].find(c.instead), std::string::npos) << choice.warnings[i];
+    }
+  }
+  EXPECT_NE(ChooseSoundFonts(cut.c_str(), defaults).warnings[0].find("(it is cut short)"), std::string::npos);
+  EXPECT_NE(ChooseSoundFonts(text.c_str(), defaults).warnings[0].find("(it is not a SoundFont 2 file)"),
+            std::string::npos);
+  EXPECT_NE(ChooseSoundFonts("/no/such.sf2", defaults).warnings[0].find(std::strerror(ENOENT)), std::string::npos);
+
+  // Nothing usable anywhere: silence, said once for each soundfont named, or once in all.
+  const SoundFontChoice none = ChooseSoundFonts(garbled.c_str(), {"/no/default.sf2", text});
+  EXPECT_EQ(none.paths, "");
+  ASSERT_EQ(none.warnings.size(), 2u);
+  EXPECT_NE(none.warnings[1].find("the soundfont " + text + " cannot be used"), std::string::npos);
+  for (const std::string& line : none.warnings) EXPECT_NE(line.find("; the music is silent"), std::string::npos);
+  const SoundFontChoice nothing = ChooseSoundFonts(nullptr, {"/no/default.sf2"});
+  ASSERT_EQ(nothing.warnings.size(), 1u);
+  EXPECT_NE(nothing.warnings[0].find("no General MIDI soundfont"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -148,15 +148,59 @@ class PlayedByAPlayer(harness.GameTestCase):
         self.display.xdotool("key", "Escape")
         self.assertEqual(second.wait_exit(), 0)
 
-    def test_a_home_folder_the_player_cannot_write_gives_an_error_box(self):
+    def cannot_save_box(self, game, named):
+        """The one error box of a start that cannot save scores: it names the folder and the
+        reason; the game goes on to the name dialog."""
+        box = game.error_box()
+        lines = harness.wait_for(game.stderr_lines, timeout=10, what="the box's message on stderr")
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("Your high scores cannot be saved: ", lines[0])
+        self.assertIn(named, lines[0])
+        self.assertNotIn("filesystem error", lines[0])
+        return box
+
+    def test_a_home_folder_the_player_cannot_write_still_plays(self):
         os.chmod(self.home, 0o555)
         game = self.play()
-        box = game.error_box()
+        box = self.cannot_save_box(game, os.path.join(self.home, ".local") + ": Permission denied")
         self.display.screenshot("installed-unwritable-home.png")
         game.press_key_in(box, "Return")
-        self.assertEqual(game.wait_exit(), 1)
-        self.assertIn(os.path.join(self.home, ".local"), game.stderr_text())
+        game.answer_name_dialog(text="Read Only")
+        self.wait_screen(harness.list_shows(harness.DEFAULT_TABLE), "the default list")
+        harness.shoot_at_start(self.display)
+        self.wait_screen(lambda s: harness.score_line_cells(s)[:9] == [True] * 6 + [False] + [True] * 2,
+                         "points on the score line")
+        self.display.xdotool("key", "Escape")
+        # The score enters the list on screen; no box follows, it was said once.
+        entry = harness.occupancy("READ ONLY")
+        self.wait_screen(lambda s: any(harness.list_line_cells(s, rank)[15:24] == entry for rank in range(1, 10)),
+                         "the entry in the list")
+        self.assertEqual([w for w in game.windows("^Zarven 3D$") if game.window_size(w) != (1024, 768)], [])
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(len(game.stderr_lines()), 1, game.stderr_lines())
         self.assertEqual(os.listdir(self.home), [])
+
+    def test_a_read_only_players_folder_still_plays_and_lists_its_table(self):
+        own = os.path.join(self.home, ".local/share/zarven3d")
+        os.makedirs(own)
+        for name in harness.DATA_FILES:
+            os.symlink(os.path.join(prefix, "share/games/zarven3d", name), os.path.join(own, name))
+        table = [(900 - 50 * r, "MINE") for r in range(9)]
+        with open(os.path.join(own, "hiscore.lst"), "wb") as f:
+            f.write(harness.table_file(table))
+        for folder in (self.home, os.path.join(self.home, ".local"), os.path.join(self.home, ".local/share"), own):
+            os.chown(folder, self.uid, -1)
+        os.chmod(own, 0o500)
+        before = sorted(os.listdir(own))
+        game = self.play()
+        box = self.cannot_save_box(game, f"the folder {own} cannot be written: ")
+        game.press_key_in(box, "Return")
+        game.answer_name_dialog()
+        self.wait_screen(harness.list_shows(table), "the player's table")
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(sorted(os.listdir(own)), before)
 
 
 if __name__ == "__main__":

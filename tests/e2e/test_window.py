@@ -1,6 +1,7 @@
 """The main window: what it shows right after start-up, and the ways it closes."""
 
 import os
+import signal
 import subprocess
 import unittest
 
@@ -109,6 +110,28 @@ class MainWindow(harness.GameTestCase):
         self.assertIn("exit 0", out)
 
 
+class Signals(harness.GameTestCase):
+    """SIGTERM, SIGINT and SIGHUP end the program even while its own dialogs run their loops."""
+
+    def test_each_signal_ends_the_program_with_an_error_box_open(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                game = self.start(omit=["terrain.bmp"])  # start-up reports it in an error box
+                game.error_box()
+                game.proc.send_signal(number)
+                self.assertEqual(game.wait_exit(), 0)
+                lines = game.stderr_lines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn("terrain.bmp", lines[0])
+
+    def test_sighup_ends_the_program_with_the_name_dialog_open(self):
+        game = self.start()
+        game.name_dialog()
+        game.proc.send_signal(signal.SIGHUP)
+        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.stderr_lines(), [])
+
+
 def assert_one_line_failure(test, env, word):
     """The program exits non-zero with a single line on stderr that names what is missing."""
     result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
@@ -141,7 +164,8 @@ class WithoutSound(harness.GameTestCase):
         self.assertEqual(game.wait_exit(), 0)
         lines = game.stderr_lines()
         self.assertEqual(len(lines), 2, lines)
-        self.assertIn("no soundfont at /no/such.sf2", lines[0])
+        self.assertIn("the soundfont /no/such.sf2 (named in SDL_SOUNDFONTS) cannot be used (No such file or directory);"
+                      " the music plays with /usr/share/sounds/sf2/default-GM.sf2 instead", lines[0])
         self.assertIn("no sound device", lines[1])
 
 

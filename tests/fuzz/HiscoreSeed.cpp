@@ -1,11 +1,12 @@
 // Writes the seed of the high-score reader's fuzz target: a table after one game, saved as the
-// game saves it. Usage: zarven_fuzz_hiscore_seed FILE
+// game writes it. Usage: zarven_fuzz_hiscore_seed FILE
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "scene/SceneObjects.h"
 #include "scores/Hiscores.h"
-#include "scores/SaveHiscores.h"
+#include "scores/AtomicFile.h"
 
 int main(int argc, char** argv) {
   using namespace zarven;
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
   scores::HiscoreLines lines;
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = &text[i];
   scores::InsertHiscore(table, lines, 275, "Seed player");
-  return scores::SaveHiscores(table, argv[1]) ? 0 : 1;
+  const std::string error = scores::ReplaceFileAtomically(argv[1], table.Image());
+  if (error.empty()) return 0;
+  std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+  return 1;
 }

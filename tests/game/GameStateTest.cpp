@@ -1,8 +1,11 @@
 // The game's state machine: start, clock, score line, the two ways a game ends, Escape.
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
+#include "scores/SaveHiscores.h"
 #include "tests/game/FormFixture.h"
+#include "tests/scores/TempFolder.h"
 
 namespace zarven::testing {
 namespace {
@@ -122,6 +125,48 @@ TEST_F(GameState, EveryFrameWatchesTheMusicFirst) {
   Frame(0.016);
   ASSERT_FALSE(media.sent.empty());
   EXPECT_EQ(media.sent.front(), "status musik mode");
+}
+
+// A save that fails is said in an error box; the score stays in the list and the next save
+// writes it too. Where start-up found that scores cannot be saved (and said so), games end
+// without trying.
+TEST_F(GameState, AFailedSaveIsShownAndTheNextSaveWritesTheScoreToo) {
+  scores::test::TempFolder folder;
+  scores::LoadHiscores(form.Hiscores);
+  form.PlayerName = "Tester";
+  auto play = [&](std::int32_t score) {
+    form.GLSceneViewer1MouseDown(1, 10, 10);
+    form.Score = score;
+    keys.escapeHeld = true;
+    Frame(0.016);
+    keys.escapeHeld = false;
+    Frame(0.016);
+  };
+  std::filesystem::create_directory("hiscore.lst");  // could not be read: never written over
+  play(500);
+  ASSERT_EQ(errors.shown.size(), 1u);
+  EXPECT_NE(errors.shown[0].find("hiscore.lst could not be read (it is a folder)"), std::string::npos)
+      << errors.shown[0];
+  EXPECT_EQ(form.hiscore1->Text, scores::PadScore("500") + "TESTER");
+  EXPECT_TRUE(std::filesystem::is_directory("hiscore.lst"));
+
+  std::filesystem::remove("hiscore.lst");
+  play(300);
+  EXPECT_EQ(errors.shown.size(), 1u);
+  scores::THiscoreTable saved;
+  scores::LoadHiscores(saved);
+  const auto image = form.Hiscores.Image();
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), saved.Image().begin()));
+  EXPECT_EQ(saved.Rank(1).Name(), "TESTER");
+  EXPECT_EQ(saved.Rank(6).Score(), 300);
+  EXPECT_EQ(saved.Rank(6).Name(), "TESTER");
+
+  std::filesystem::remove("hiscore.lst");
+  form.SaveScores = false;
+  play(1000);
+  EXPECT_EQ(errors.shown.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists("hiscore.lst"));
+  EXPECT_EQ(form.hiscore1->Text, scores::PadScore("1000") + "TESTER");
 }
 
 }  // namespace

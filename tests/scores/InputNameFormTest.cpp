@@ -127,6 +127,14 @@ TEST_F(NameDialogTest, TypedNamesAreKeptAsTypedWithinTwelveCharacters) {
   }
 }
 
+TEST_F(NameDialogTest, PastedControlCharactersAreDroppedAndDoNotCountTowardTheLimit) {
+  const std::string pasted = "ab\tc\nd\x01" "e\x7f" "f\rghijklmno";
+  Fl::copy(pasted.c_str(), static_cast<int>(pasted.size()), 1);  // the clipboard, as another program's copy
+  const Outcome outcome = Ask({{"key", "Tab", "ctrl+a", "BackSpace", "ctrl+v"}, {"key", "Return"}});
+  EXPECT_EQ(outcome.name, "abcdefghijkl");
+  EXPECT_EQ(WithoutControlCharacters(std::string("x\x1fy\x7fz\x80\xff", 7)), "xyz\x80\xff");
+}
+
 TEST_F(NameDialogTest, TheCloseBoxKeepsTheTypedNameInWindows1252) {
   const Outcome outcome =
       Ask({{"key", "Tab", "ctrl+a", "BackSpace"}, {"type", "--delay", "20", "Jürgen"}}, PressCloseBox);

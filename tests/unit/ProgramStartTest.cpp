@@ -1,6 +1,7 @@
 // Before the window opens: the command line, and the folder the game runs in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,16 +106,19 @@ TEST_F(PlayerFolderTest, AFolderWithAnyOfTheDataFilesIsUsedAsItIs) {
     fs::remove_all(elsewhere);
     fs::create_directories(elsewhere);
     Write(elsewhere / name, "mine");
-    EXPECT_EQ(ChooseWorkingFolder(elsewhere, installed, Env()), elsewhere);
+    const GameFolders folders = ChooseWorkingFolder(elsewhere, installed, Env());
+    EXPECT_EQ(folders.working, elsewhere);
+    EXPECT_EQ(folders.hiscoreFile, "hiscore.lst");
+    EXPECT_EQ(folders.cannotSave, "");
   }
   fs::remove_all(elsewhere);
   fs::create_directories(elsewhere);
   fs::create_symlink(root / "gone", elsewhere / "killer.3ds");
-  EXPECT_EQ(ChooseWorkingFolder(elsewhere, installed, Env()), elsewhere);
+  EXPECT_EQ(ChooseWorkingFolder(elsewhere, installed, Env()).working, elsewhere);
   EXPECT_FALSE(fs::exists(home / ".local"));
   fs::remove(elsewhere / "killer.3ds");
   Write(elsewhere / "hiscore.lst", "");  // a table alone is no game folder
-  EXPECT_NE(ChooseWorkingFolder(elsewhere, installed, Env()), elsewhere);
+  EXPECT_NE(ChooseWorkingFolder(elsewhere, installed, Env()).working, elsewhere);
 }
 
 TEST_F(PlayerFolderTest, ElsewhereThePlayersPrivateFolderLinksTheInstalledFiles) {
@@ -132,8 +136,11 @@ TEST_F(PlayerFolderTest, ElsewhereThePlayersPrivateFolderLinksTheInstalledFiles)
     SCOPED_TRACE(c.expected);
     fs::remove_all(home / ".local");
     fs::remove_all(root / "xdg");
-    const fs::path folder = ChooseWorkingFolder(elsewhere, installed, Env(c.xdg));
+    const GameFolders folders = ChooseWorkingFolder(elsewhere, installed, Env(c.xdg));
+    const fs::path folder = folders.working;
     EXPECT_EQ(folder, c.expected);
+    EXPECT_EQ(folders.hiscoreFile, "hiscore.lst");
+    EXPECT_EQ(folders.cannotSave, "");
     for (fs::path p = folder;; p = p.parent_path()) {  // every folder made is the player's alone
       EXPECT_EQ(Mode(p), 0700u) << p;
       if (p == c.firstNew) break;
@@ -149,7 +156,14 @@ TEST_F(PlayerFolderTest, ElsewhereThePlayersPrivateFolderLinksTheInstalledFiles)
 }
 
 TEST_F(PlayerFolderTest, EveryStartRefreshesTheLinksAndKeepsWhatThePlayerOwns) {
-  const fs::path folder = ChooseWorkingFolder(elsewhere, installed, Env());
+  const fs::path folder = ChooseWorkingFolder(elsewhere, installed, Env()).working;
+  // Links that are already right are left as they are.
+  struct stat before{}, after{};
+  ::lstat((folder / "terrain.bmp").c_str(), &before);
+  EXPECT_EQ(ChooseWorkingFolder(elsewhere, installed, Env()).working, folder);
+  ::lstat((folder / "terrain.bmp").c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
   Write(folder / "hiscore.lst", "scores");
   fs::remove(folder / "snow512.jpg");
   Write(folder / "snow512.jpg", "my own snow");  // the player's own picture
@@ -160,7 +174,7 @@ TEST_F(PlayerFolderTest, EveryStartRefreshesTheLinksAndKeepsWhatThePlayerOwns) {
   for (const char* name : kDataFiles) Write(upgraded / name, std::string("new ") + name);
   fs::remove_all(installed);
 
-  EXPECT_EQ(ChooseWorkingFolder(elsewhere, upgraded, Env()), folder);
+  EXPECT_EQ(ChooseWorkingFolder(elsewhere, upgraded, Env()).working, folder);
   for (const char* name : kDataFiles) {
     if (std::string(name) == "snow512.jpg") continue;
     EXPECT_EQ(Read(folder / name), std::string("new ") + name);
@@ -171,29 +185,63 @@ TEST_F(PlayerFolderTest, EveryStartRefreshesTheLinksAndKeepsWhatThePlayerOwns) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
-TEST_F(PlayerFolderTest, WithoutAUsableHomeOrDataTheErrorNamesTheCause) {
+TEST_F(PlayerFolderTest, WithoutAUsablePlayersFolderTheGamePlaysFromTheInstalledFilesAndSaysWhy) {
   Write(root / "a-file", "");
+  const fs::path own = home / ".local/share/zarven3d";
   struct Case {
     PlayerEnvironment env;
-    fs::path data;
     std::string named;
+    std::string hiscoreFile;  // where the player's table is read from
   } cases[] = {
-      {{std::nullopt, std::nullopt}, installed, "HOME is not set"},
-      {{std::nullopt, "relative/home"}, installed, "HOME is not set"},
-      {{std::nullopt, (root / "gone").string()}, installed, (root / "gone").string() + " does not exist"},
-      {{std::nullopt, (root / "a-file").string()}, installed, (root / "a-file").string()},
-      {{(root / "a-file/data").string(), home.string()}, installed, "Cannot use " + (root / "a-file").string() + " as a folder"},
-      {Env(), root / "nothing-installed", (root / "nothing-installed").string()},
+      {{std::nullopt, std::nullopt}, "HOME is not set", ""},
+      {{std::nullopt, "relative/home"}, "HOME is not set", ""},
+      {{std::nullopt, (root / "gone").string()}, "your home folder " + (root / "gone").string() + " does not exist", ""},
+      {{std::nullopt, (root / "a-file").string()}, (root / "a-file").string(), ""},
+      {{(root / "a-file/data").string(), home.string()}, "cannot use " + (root / "a-file").string() + " as a folder",
+       (root / "a-file/data/zarven3d/hiscore.lst").string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
-    EXPECT_NE(ErrorOf(elsewhere, c.data, c.env).find(c.named), std::string::npos) << ErrorOf(elsewhere, c.data, c.env);
+    const GameFolders folders = ChooseWorkingFolder(elsewhere, installed, c.env);
+    EXPECT_EQ(folders.working, installed);
+    EXPECT_EQ(folders.hiscoreFile, c.hiscoreFile);
+    EXPECT_EQ(folders.cannotSave.rfind("Your high scores cannot be saved: ", 0), 0u) << folders.cannotSave;
+    EXPECT_NE(folders.cannotSave.find(c.named), std::string::npos) << folders.cannotSave;
   }
   EXPECT_FALSE(fs::exists(root / "gone"));  // a missing home folder is not made
   // Something else where the folder should be.
   fs::create_directories(home / ".local/share");
-  Write(home / ".local/share/zarven3d", "");
-  EXPECT_NE(ErrorOf(elsewhere, installed, Env()).find((home / ".local/share/zarven3d").string()), std::string::npos);
+  Write(own, "");
+  GameFolders folders = ChooseWorkingFolder(elsewhere, installed, Env());
+  EXPECT_EQ(folders.working, installed);
+  EXPECT_NE(folders.cannotSave.find(own.string()), std::string::npos) << folders.cannotSave;
+  fs::remove(own);
+
+  // Without the installed files the game cannot run at all.
+  EXPECT_NE(ErrorOf(elsewhere, root / "nothing-installed", Env()).find((root / "nothing-installed").string()),
+            std::string::npos);
+
+  if (::geteuid() == 0) return;  // permissions bind every user but root
+  // A folder that cannot be written: with every link right the game runs there, otherwise
+  // from the installed files; either way it reads the player's table and saves none.
+  fs::create_directories(own);
+  ChooseWorkingFolder(elsewhere, installed, Env());
+  fs::permissions(own, fs::perms::owner_read | fs::perms::owner_exec);
+  folders = ChooseWorkingFolder(elsewhere, installed, Env());
+  EXPECT_EQ(folders.working, own);
+  EXPECT_EQ(folders.hiscoreFile, "hiscore.lst");
+  EXPECT_NE(folders.cannotSave.find("the folder " + own.string() + " cannot be written: "), std::string::npos)
+      << folders.cannotSave;
+  const fs::path upgraded = root / "opt/zarven3d";
+  fs::create_directories(upgraded);
+  for (const char* name : kDataFiles) Write(upgraded / name, name);
+  folders = ChooseWorkingFolder(elsewhere, upgraded, Env());
+  EXPECT_EQ(folders.working, upgraded);
+  EXPECT_EQ(folders.hiscoreFile, (own / "hiscore.lst").string());
+  EXPECT_NE(folders.cannotSave.find("cannot link " + (own / "terrain.bmp").string()), std::string::npos)
+      << folders.cannotSave;
+  EXPECT_EQ(folders.cannotSave.find("filesystem error"), std::string::npos);
+  fs::permissions(own, fs::perms::owner_all);
 }
 
 }  // namespace
