@@ -2,7 +2,8 @@
 # Sets everything up and runs every test: the full build with warnings as errors, all tests
 # (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
 # again under AddressSanitizer and UBSan, and the fuzz targets for a bounded time. It builds
-# in folders of its own (see builds.sh), never in play.sh's build/.
+# in folders of its own (see builds.sh), never in play.sh's build/. The tests run two at a
+# time, as packagers run them, so that a test that holds only when run alone fails here.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/builds.sh"
@@ -12,15 +13,15 @@ bash "$root/scripts/install-packages.sh" run build test
 echo "== build and all tests"
 configure_test "$root"
 cmake --build "$root/build-test" -j"$jobs"
-(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -LE fuzz)
+(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -j2 -LE fuzz)
 
 echo "== unit tests under AddressSanitizer and UBSan"
 configure_asan "$root"
 cmake --build "$root/build-asan" -j"$jobs"
 # The tests carry the sanitizers' options: every finding, a leak included, fails its test.
-(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -L unit)
+(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j2 -L unit)
 
 echo "== fuzz targets (bounded time each)"
 configure_fuzz "$root"
 cmake --build "$root/build-fuzz" -j"$jobs"
-(cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -L fuzz)
+(cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -j2 -L fuzz)

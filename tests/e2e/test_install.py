@@ -114,7 +114,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         self.assertEqual([w for w in first.windows("^Zarven 3D$") if first.window_size(w) != (1024, 768)], [],
                          "no error box")
         self.display.screenshot("installed-before-the-shot.png")
-        harness.shoot_at_start(self.display)  # every enemy in view is worth 60 points or more
+        harness.shoot_at_start(first)  # every enemy in view is worth 60 points or more
         self.wait_screen(lambda s: harness.score_line_cells(s)[:9] == [True] * 6 + [False] + [True] * 2,
                          "points on the score line")
         self.display.xdotool("key", "Escape")
