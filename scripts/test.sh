@@ -17,11 +17,11 @@ cmake --build "$root/build-test" -j"$jobs"
 
 echo "== unit tests under AddressSanitizer and UBSan"
 configure_asan "$root"
-cmake --build "$root/build-asan" -j"$jobs"
+cmake --build "$root/build-asan" -j"$jobs" --target zarven_unit_tests
 # The tests carry the sanitizers' options: every finding, a leak included, fails its test.
 (cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j2 -L unit)
 
 echo "== fuzz targets (bounded time each)"
 configure_fuzz "$root"
-cmake --build "$root/build-fuzz" -j"$jobs"
+cmake --build "$root/build-fuzz" -j"$jobs" --target zarven_fuzz_tests
 (cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -j2 -L fuzz)
