@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/FltkOptions.h"
+
 namespace zarven::platform {
 
 void ErrorBox::ShowError(const std::string& message) {
@@ -15,6 +17,7 @@ void ErrorBox::ShowError(const std::string& message) {
   std::string line = message;
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::fprintf(stderr, "%s: %s\n", caption_.c_str(), line.c_str());
+  ReadFltkOptions();  // before the box: FLTK would write its preference files
   fl_message_hotspot(0);  // centred on the screen, not under the pointer
   fl_message_title(caption_.c_str());
   if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red
