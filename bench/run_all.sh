@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"   # a folder of its own: never play.sh's or test.sh's
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZARVEN_WERROR=OFF \
-  -DZARVEN_SANITIZE=OFF -DZARVEN_FUZZ=OFF >/dev/null
+  -DZARVEN_SANITIZE=OFF -DZARVEN_FUZZ=OFF -DZARVEN_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zarven3d zarven_data zarven_bench_game zarven_bench_terrain \
   zarven_bench_squadron zarven_bench_variants
 export SDL_AUDIODRIVER=dummy

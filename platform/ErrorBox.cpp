@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/FltkOptions.h"
 #include "platform/Signals.h"
 
 namespace zarven::platform {
@@ -43,6 +44,7 @@ void ErrorBox::ShowError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", caption_.c_str(), line.c_str());
   if (EndRequested()) return;  // the program is ending: nobody is left to read a box
   const EndSignalWatch closeOnSignal;
+  ReadFltkOptions();  // before the box: FLTK would write its preference files
   fl_message_hotspot(0);  // centred on the screen, not under the pointer
   fl_message_title(caption_.c_str());
   if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red

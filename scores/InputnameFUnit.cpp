@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/FltkOptions.h"
 #include "scores/DialogControls.h"
 #include "scores/Windows1252.h"
 
@@ -67,6 +68,7 @@ void AskForDialogFrame(Fl_Window* window) {
 }  // namespace
 
 TInputNameForm::TInputNameForm() {
+  platform::ReadFltkOptions();  // before the first widget: FLTK would write its preference files
   fl_open_display();  // the labels are measured at the display's fonts below
   window_ = std::make_unique<Fl_Double_Window>(kClientW, kClientH, "Namen eingeben");
   Fl_Double_Window& form = *window_;

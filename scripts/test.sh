@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the full build with warnings as errors, all tests
 # (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
-# again under AddressSanitizer and UBSan, and the fuzz targets for a bounded time. It builds
-# in folders of its own (see builds.sh), never in play.sh's build/.
+# again under AddressSanitizer and UBSan, the fuzz targets for a bounded time, and, as root,
+# the Debian package built, installed, played and purged (skipped as another user). It builds
+# in folders of its own (see builds.sh), never in play.sh's build/. The tests run two at a
+# time, as packagers run them, so that a test that holds only when run alone fails here.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/builds.sh"
@@ -12,15 +14,18 @@ bash "$root/scripts/install-packages.sh" run build test
 echo "== build and all tests"
 configure_test "$root"
 cmake --build "$root/build-test" -j"$jobs"
-(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -LE fuzz)
+(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -j2 -LE 'fuzz|package')
 
 echo "== unit tests under AddressSanitizer and UBSan"
 configure_asan "$root"
-cmake --build "$root/build-asan" -j"$jobs"
+cmake --build "$root/build-asan" -j"$jobs" --target zarven_unit_tests
 # The tests carry the sanitizers' options: every finding, a leak included, fails its test.
-(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -L unit)
+(cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j2 -L unit)
 
 echo "== fuzz targets (bounded time each)"
 configure_fuzz "$root"
-cmake --build "$root/build-fuzz" -j"$jobs"
-(cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -L fuzz)
+cmake --build "$root/build-fuzz" -j"$jobs" --target zarven_fuzz_tests
+(cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -j2 -L fuzz)
+
+echo "== the Debian package: built, installed, played and purged (as root; skipped otherwise)"
+(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -L package)

@@ -81,17 +81,6 @@ class VirtualDisplay:
 
     CAPTURE = ["import", "-window", "root", "-depth", "8", "ppm:-"]
 
-    def burst(self, count=4, spacing=0.12):
-        """Screenshots started `spacing` seconds apart without waiting for each other, for what
-        shows only briefly (a capture takes longer than that on a busy machine)."""
-        procs = []
-        for i in range(count):
-            procs.append(subprocess.Popen(self.CAPTURE, env=self.env(), stdout=subprocess.PIPE,
-                                          stderr=subprocess.DEVNULL))
-            if i + 1 < count:
-                time.sleep(spacing)
-        return [self._decode(p.communicate()[0]) for p in procs]
-
     def _decode(self, data, save_as=None):
         # binary PPM: P6 <w> <h> <max>\n<rgb...>
         fields, pos = [], 0
@@ -461,18 +450,53 @@ def enemy_targets(screen, view=FULL_SCREEN):
     return [(x, y) for _, x, y in sorted(targets)]
 
 
-def shoot_at_start(display, view=FULL_SCREEN, count=1):
-    """On the idle screen before the first game: starts a game and strikes the `count` nearest
-    enemies in view with clicks in one pass of the event loop, the first starting the game, the
-    others shooting before anything has moved. Returns the points clicked."""
+class Stopped:
+    """The program stopped (SIGSTOP) for the time of a `with` block, and going on after it.
+    Input sent meanwhile waits for it, all of it: its event loop handles every event that is
+    waiting before it draws the next frame, so events sent while it is stopped are handled in
+    one pass, whatever the machine's load."""
+
+    def __init__(self, proc):
+        self.pid = proc.pid
+
+    def states(self):
+        states = []
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            try:
+                with open(f"/proc/{self.pid}/task/{task}/stat") as f:
+                    states.append(f.read().rsplit(")", 1)[1].split()[0])
+            except FileNotFoundError:  # a thread that has just ended
+                pass
+        return states
+
+    def __enter__(self):
+        os.kill(self.pid, signal.SIGSTOP)
+        wait_for(lambda: all(state in "tT" for state in self.states()), what="the program to stop")
+        return self
+
+    def __exit__(self, *exc):
+        os.kill(self.pid, signal.SIGCONT)
+
+
+def shoot_at_start(game, view=FULL_SCREEN, count=1, keys=()):
+    """On the idle screen before the first game, where nothing moves: starts a game and strikes
+    the `count` nearest enemies in view, then presses `keys`. The program is stopped while the
+    clicks and keys are sent, so that it handles them all in one pass of its event loop: the
+    first click starts the game, the others shoot at what this screen shows before anything
+    has moved. Returns the points clicked."""
+    display = game.display
     targets = enemy_targets(display.screenshot(), view)[:count]
     if not targets:
         raise AssertionError("no enemy in view at start-up")
-    x, y = targets[0]
-    display.xdotool("mousemove", "--sync", str(x), str(y))
-    display.xdotool("click", "--repeat", "2", "--delay", "1", "1")
-    for x, y in targets[1:]:
-        display.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+    # Each xdotool run ends with a question to the X server (where the pointer is), answered
+    # after the server has delivered the run's events to the program: they are all waiting for
+    # it when it goes on.
+    with Stopped(game.proc):
+        for i, (x, y) in enumerate(targets):
+            display.xdotool("mousemove", "--sync", str(x), str(y), *["click", "1"] * (2 if i == 0 else 1),
+                            "getmouselocation")
+        for key in keys:
+            display.xdotool("key", key, "getmouselocation")
     return targets
 
 

@@ -19,9 +19,10 @@ class HighScores(harness.GameTestCase):
         self.wait_screen(harness.list_shows(LOW), "the list read from the file")
         self.display.screenshot("hiscores-before.png")
 
-        harness.shoot_at_start(self.display)
-        self.wait_screen(lambda s: harness.score_line_cells(s)[:5] == [True] * 5, "the score line")
-        self.wait_screen(lambda s: harness.score_line_cells(s)[8], "points", timeout=10)
+        harness.shoot_at_start(first)
+        # The score line shows the points at the next timer tick: a second digit of the score.
+        self.wait_screen(lambda s: harness.score_line_cells(s)[:9] == [True] * 6 + [False] + [True] * 2,
+                         "points on the score line")
         self.display.xdotool("key", "Escape")
         self.wait_screen(harness.banner_shown, "the banner after Escape")
 

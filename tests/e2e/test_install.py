@@ -74,7 +74,14 @@ class InstalledTree(unittest.TestCase):
         component = ElementTree.parse(metainfo).getroot()
         self.assertEqual(component.findtext("id"), APP_ID)
         self.assertEqual(component.findtext("project_license"), "MIT")
-        self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
+        self.assertEqual([r.get("version") for r in component.iter("release")][0], VERSION, "this version first")
+        # The README's screenshot, by its published address at this version, with its true size.
+        image = component.find("screenshots/screenshot[@type='default']/image")
+        self.assertTrue(image.text.startswith("https://") and image.text.endswith(f"/v{VERSION}/docs/screenshot.png"),
+                        image.text)
+        readme_picture = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "screenshot.png")
+        self.assertEqual([image.get("width"), image.get("height")],
+                         run("identify", "-format", "%w %h", readme_picture).stdout.split())
         self.assertEqual(component.find("launchable").text, f"{APP_ID}.desktop")
 
         manual = os.path.join(prefix, "share/man/man6/zarven3d.6")
@@ -114,7 +121,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         self.assertEqual([w for w in first.windows("^Zarven 3D$") if first.window_size(w) != (1024, 768)], [],
                          "no error box")
         self.display.screenshot("installed-before-the-shot.png")
-        harness.shoot_at_start(self.display)  # every enemy in view is worth 60 points or more
+        harness.shoot_at_start(first)  # every enemy in view is worth 60 points or more
         self.wait_screen(lambda s: harness.score_line_cells(s)[:9] == [True] * 6 + [False] + [True] * 2,
                          "points on the score line")
         self.display.xdotool("key", "Escape")

@@ -67,7 +67,7 @@ class InAWindow(harness.GameTestCase):
 
         # Enemies stand where the 800 x 600 camera shows them: a click on one strikes it, and
         # the score line ("SCORE: 10 ..." or more, at (58.59, 19.08)) shows the points.
-        harness.shoot_at_start(self.display, view)
+        harness.shoot_at_start(game, view)
         scored = [True] * 6 + [False] + [True] * 2
         self.wait_screen(lambda s: harness.hud_cells(s, view, 75, 25, 1, 1, 9) == scored, "points on the score line")
         self.display.screenshot("window-800x600-strike.png")

@@ -20,15 +20,37 @@ def cache(build, name):
     return None
 
 
+def tracked_files(root):
+    """The files git tracks, and new ones that it does not ignore (a source file not yet added);
+    never what the builds made, which git ignores. In a source tree without git (the package
+    build's copy of those very files), every file but those of the build folders."""
+    if os.path.exists(os.path.join(root, ".git")):
+        # Only a list of names is read: the checkout may belong to another user than the tests.
+        listed = subprocess.run(["git", "-c", "safe.directory=*", "-C", root, "ls-files", "-z", "--cached", "--others",
+                                 "--exclude-standard"], capture_output=True, check=True).stdout
+        return [name for name in listed.decode().split("\0") if name]
+    made_by_builds = {root: lambda f: f.startswith(("build", "obj-")),  # the package's: obj-<arch>
+                      os.path.join(root, "debian"): lambda f: f.startswith(".") or f in ("tmp", "zarven3d")}
+    files = []
+    for folder, folders, names in os.walk(root):
+        if folder in made_by_builds:
+            folders[:] = [f for f in folders if not made_by_builds[folder](f)]
+        files += [os.path.relpath(os.path.join(folder, name), root) for name in names]
+    return files
+
+
 class BuildFolders(unittest.TestCase):
     def setUp(self):
-        # A checkout of its own: this one's sources, without its build folders.
+        # A checkout of its own: this one's files as git sees them, as they are now, and nothing
+        # the builds made (a package build holds hundreds of megabytes of them).
         parent = tempfile.mkdtemp(prefix="zarven-checkout-")
         self.addCleanup(shutil.rmtree, parent, True)
         self.root = os.path.join(parent, "zarven3d")
-        shutil.copytree(SOURCE, self.root, symlinks=True,
-                        ignore=lambda folder, names: [n for n in names if folder == SOURCE and
-                                                      (n.startswith("build") or n == ".git")])
+        for name in tracked_files(SOURCE):
+            source = os.path.join(SOURCE, name)
+            if os.path.lexists(source):  # not deleted since the last commit
+                os.makedirs(os.path.dirname(os.path.join(self.root, name)), exist_ok=True)
+                shutil.copy2(source, os.path.join(self.root, name), follow_symlinks=False)
 
     @staticmethod
     def count_tests(build):
