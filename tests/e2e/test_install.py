@@ -174,7 +174,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         game.press_key_in(box, "Return")
         game.answer_name_dialog(text="Read Only")
         self.wait_screen(harness.list_shows(harness.DEFAULT_TABLE), "the default list")
-        harness.shoot_at_start(self.display)
+        harness.shoot_at_start(game)
         self.wait_screen(lambda s: harness.score_line_cells(s)[:9] == [True] * 6 + [False] + [True] * 2,
                          "points on the score line")
         self.display.xdotool("key", "Escape")
