@@ -117,6 +117,71 @@ class VirtualDisplay:
             self.proc.kill()
 
 
+class Weston:
+    """weston with its x11 backend inside a virtual X server (which gives it a pointer and a
+    keyboard), its desktop shell and XWayland. Programs started with env() show on its one
+    output, which fills the virtual screen at 0, 0 one to one: input and screenshots go through
+    `outer`, the virtual X server; env() and xdotool() reach XWayland."""
+
+    def __init__(self, outer):
+        self.outer = outer
+        self.width, self.height = outer.width, outer.height
+        self.runtime = tempfile.mkdtemp(prefix="zarven-weston-")
+        os.chmod(self.runtime, 0o700)
+        # XWayland puts its socket there; Xvfb may not have made the folder.
+        if not os.path.isdir("/tmp/.X11-unix"):
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            os.chmod("/tmp/.X11-unix", 0o1777)
+        self.socket = "wayland-zarven"
+        log = os.path.join(self.runtime, "weston.log")
+        self.proc = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--no-config", "--idle-time=0",
+             f"--width={outer.width}", f"--height={outer.height}", f"--socket={self.socket}", f"--log={log}"],
+            env={**outer.env(), "XDG_RUNTIME_DIR": self.runtime}, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+
+        def xwayland_display():
+            if self.proc.poll() is not None:
+                raise AssertionError("weston ended: " + open(log, errors="replace").read())
+            with open(log, errors="replace") as f:
+                for line in f:
+                    if "xserver listening on display" in line:
+                        return line.split("display", 1)[1].strip()
+            return None
+        self.name = wait_for(xwayland_display, what="weston's XWayland")
+        # The desktop shell's panel shows once weston is ready for programs.
+        wait_for(lambda: self.panel_shown(outer.screenshot()), what="weston's panel")
+
+    PANEL_HEIGHT = 32
+
+    @staticmethod
+    def panel_shown(screen):
+        """The desktop shell's dark panel along the top edge."""
+        return all(max(screen.pixel(x, 16)) < 80 for x in range(100, 800, 50))
+
+    def env(self):
+        env = dict(self.outer.env())
+        env.update(DISPLAY=self.name, WAYLAND_DISPLAY=self.socket, XDG_RUNTIME_DIR=self.runtime)
+        return env
+
+    def xdotool(self, *args, check=True):
+        """xdotool on XWayland, for finding windows (input goes through the outer server)."""
+        return subprocess.run(["xdotool", *args], env={**self.env(), "LC_ALL": "C.UTF-8"}, check=check,
+                              capture_output=True, text=True).stdout.strip()
+
+    def screenshot(self, save_as=None):
+        return self.outer.screenshot(save_as)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
 class Game:
     """The program started from a folder of its own with the chosen data files."""
 
