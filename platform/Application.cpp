@@ -118,6 +118,7 @@ void Application::CreateMainWindow(std::optional<WindowedSize> windowed) {
     // The desktop's own full screen, asked of the window manager or compositor, on the
     // display the window is placed on.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    fullScreen_ = true;
   }
   const bool debug = GlDebugRequested();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -176,6 +177,17 @@ void Application::CloseMainWindow() {
   }
 }
 
+void Application::AskForFullScreenAgain() {
+  // An X window manager may miss the full-screen request that comes with the window's first
+  // showing: weston's, for one, placed the window like any other (panel showing, the right
+  // and bottom edges off the screen) in most starts. Asked again once the window is on
+  // screen, it always obliged. Without a window manager nothing changes.
+  if (!fullScreen_ || fullScreenAskedAgain_ || !shown_ || std::string(SDL_GetCurrentVideoDriver()) != "x11") return;
+  fullScreenAskedAgain_ = true;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void Application::ConfinePointer() {
   // Only a shown window holds the pointer: the dialogs and error boxes open while it is
   // hidden. SDL itself lets go while the window lacks the focus and takes it back on return.
@@ -195,6 +207,8 @@ void Application::Dispatch(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseMainWindow();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) keys_.NoteFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        AskForFullScreenAgain();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.NoteFocus(false);
       break;
     case SDL_KEYDOWN:

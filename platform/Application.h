@@ -90,6 +90,7 @@ class Application {
   void Dispatch(const SDL_Event& e);
   void Frame();
   void ConfinePointer();
+  void AskForFullScreenAgain();
 
   std::string title_;
   SDL_Window* window_ = nullptr;
@@ -101,6 +102,8 @@ class Application {
   int width_ = 0, height_ = 0;
   int display_ = 0;
   bool confined_ = false;
+  bool fullScreen_ = false;
+  bool fullScreenAskedAgain_ = false;
   bool shown_ = false;
   bool isMain_ = false;
   bool terminated_ = false;

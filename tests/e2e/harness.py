@@ -44,10 +44,13 @@ class Screen:
 class VirtualDisplay:
     """An Xvfb server on a free display number, stopped on close."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, keep_state=False):
+        """With `keep_state` the server keeps its state (root window properties such as the X
+        resources) when its last program ends, instead of starting afresh."""
         read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             *(["-noreset"] if keep_state else [])],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -142,7 +145,10 @@ class Weston:
 
         def xwayland_display():
             if self.proc.poll() is not None:
-                raise AssertionError("weston ended: " + open(log, errors="replace").read())
+                raise AssertionError("weston ended: " + (open(log, errors="replace").read()
+                                                         if os.path.exists(log) else "no log"))
+            if not os.path.exists(log):
+                return None
             with open(log, errors="replace") as f:
                 for line in f:
                     if "xserver listening on display" in line:

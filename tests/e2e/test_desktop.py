@@ -112,6 +112,10 @@ class FailingDriver(harness.GameTestCase):
 
 
 class TextScale(harness.GameTestCase):
+    def setUp(self):
+        self.display = harness.VirtualDisplay(keep_state=True)  # the resources outlast xprop
+        self.addCleanup(self.display.close)
+
     def dialog_size(self, dpi):
         if dpi is not None:
             resources(self.display, f"Xcursor.size: 24\nXft.dpi: {dpi}\n")
