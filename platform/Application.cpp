@@ -28,43 +28,51 @@ int PointerDisplay() {
 
 // While the window and its context are made, an X error (a graphics driver refusing the
 // context, say) is noted here instead of ending the program in Xlib's default handler.
+// The first X error seen while a trap is set.
+struct XErrorSeen {
+  ::Display* display = nullptr;
+  int error = 0, request = 0, minor = 0;
+};
+XErrorSeen firstXError;
+
 class XErrorTrap {
  public:
-  XErrorTrap() : previous_(XSetErrorHandler(Note)) { first_.clear(); }
+  XErrorTrap() : previous_(XSetErrorHandler(Note)) { firstXError = XErrorSeen{}; }
   ~XErrorTrap() { XSetErrorHandler(previous_); }
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
 
   // Lets the errors of the requests sent so far on `window`'s connection arrive; returns the
-  // first error seen, or an empty text.
+  // first error seen, in words, or an empty text.
   static std::string FirstError(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
       XSync(info.info.x11.display, False);
-    return first_;
+    const XErrorSeen& first = firstXError;
+    if (first.display == nullptr) return "";
+    // Named here, not in the handler, which must send the server nothing.
+    char text[256] = {};
+    XGetErrorText(first.display, first.error, text, sizeof text);
+    std::string request = "request " + std::to_string(first.request) + "." + std::to_string(first.minor);
+    int count = 0;
+    if (char** names = XListExtensions(first.display, &count)) {
+      for (int i = 0; i < count; ++i) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(first.display, names[i], &opcode, &event, &error) && opcode == first.request)
+          request = std::string(names[i]) + " request " + std::to_string(first.minor);
+      }
+      XFreeExtensionList(names);
+    }
+    return "X error \"" + std::string(text) + "\" in " + request;
   }
 
  private:
   static int Note(::Display* display, XErrorEvent* e) {
-    if (!first_.empty()) return 0;
-    char text[256] = {};
-    XGetErrorText(display, e->error_code, text, sizeof text);
-    std::string request = "request " + std::to_string(e->request_code) + "." + std::to_string(e->minor_code);
-    int count = 0;
-    if (char** names = XListExtensions(display, &count)) {
-      for (int i = 0; i < count; ++i) {
-        int opcode = 0, event = 0, error = 0;
-        if (XQueryExtension(display, names[i], &opcode, &event, &error) && opcode == e->request_code)
-          request = std::string(names[i]) + " request " + std::to_string(e->minor_code);
-      }
-      XFreeExtensionList(names);
-    }
-    first_ = "X error \"" + std::string(text) + "\" in " + request;
+    if (firstXError.display == nullptr) firstXError = XErrorSeen{display, e->error_code, e->request_code, e->minor_code};
     return 0;
   }
 
-  static inline std::string first_;
   XErrorHandler previous_;
 };
 

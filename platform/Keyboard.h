@@ -33,7 +33,6 @@ class EscapeKey final : public KeySource {
     focused_ = focused;
     heldByEvents_ = false;
   }
-  bool Focused() const { return focused_; }
   std::int16_t GetAsyncKeyState(int virtualKey) override;
 
  private:

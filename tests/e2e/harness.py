@@ -232,6 +232,13 @@ class Game:
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def size_if_still_there(self, window):
+        """The window's size, or None when it went (an error box just closed) after it was found."""
+        try:
+            return self.window_size(window)
+        except subprocess.CalledProcessError:
+            return None
+
     def main_window(self, timeout=60, size=None):
         """The visible main window: the program's window that covers the screen, or that has
         the given size."""
@@ -240,7 +247,7 @@ class Game:
         def find():
             self.check_alive()
             for w in self.windows("^Zarven 3D$"):
-                if self.window_size(w) == size:
+                if self.size_if_still_there(w) == size:
                     return w
             return None
         return wait_for(find, timeout, what="the main window")
@@ -256,7 +263,7 @@ class Game:
         def find():
             self.check_alive()
             for w in self.windows("^Zarven 3D$"):
-                if self.window_size(w) != (self.display.width, self.display.height):
+                if self.size_if_still_there(w) not in (None, (self.display.width, self.display.height)):
                     return w
             return None
         return wait_for(find, timeout, what="an error box")
