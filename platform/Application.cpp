@@ -199,9 +199,13 @@ void Application::AskForFullScreenAgain() {
 void Application::ConfinePointer() {
   // Only a shown window holds the pointer: the dialogs and error boxes open while it is
   // hidden. SDL itself lets go while the window lacks the focus and takes it back on return.
+  // A confining rectangle (pointer barriers on X) rather than a pointer grab: SDL's grab
+  // retries for up to 5 s, with the game standing still, while another program holds one.
   const bool confine = shown_ && events_ != nullptr && events_->HoldsPointer();
   if (confine == confined_ || window_ == nullptr) return;
-  SDL_SetWindowGrab(window_, confine ? SDL_TRUE : SDL_FALSE);
+  SDL_Rect whole{0, 0, 0, 0};
+  SDL_GetWindowSize(window_, &whole.w, &whole.h);
+  SDL_SetWindowMouseRect(window_, confine ? &whole : nullptr);
   confined_ = confine;
 }
 

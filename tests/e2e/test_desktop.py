@@ -70,24 +70,30 @@ class PointerConfinement(harness.GameTestCase):
         banner = lambda s: harness.hud_cells(s, view, 50, 100, 1.5, 1.5, 1)[0]  # noqa: E731
         self.wait_screen(banner, "the banner")
 
-        def pointer_after_move(x, y):
-            self.display.xdotool("mousemove", "--sync", str(x), str(y), check=False)
+        centre = (left + width // 2, top + height // 2)
+        outside = (left + width + 60, top + height + 40)
+
+        def pointer_after_push():
+            """Where the pointer ends when a mouse, from the window's middle, moves it well past
+            the window's bottom-right corner (a relative move, as a mouse makes)."""
+            self.display.xdotool("mousemove", "--sync", *map(str, centre))
+            self.display.xdotool("mousemove_relative", "--sync", "--", str(width // 2 + 60), str(height // 2 + 40),
+                                 check=False)
             out = self.display.xdotool("getmouselocation", "--shell")
             values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
             return int(values["X"]), int(values["Y"])
 
-        outside = (left + width + 60, top + height + 40)
-        self.assertEqual(pointer_after_move(*outside), outside, "free between games")
-        game.click(left + width // 2, top + height // 2)
+        self.assertEqual(pointer_after_push(), outside, "free between games")
+        game.click(*centre)
         self.wait_screen(lambda s: not banner(s), "the game to start")
-        harness.wait_for(lambda: pointer_after_move(*outside) != outside, what="the pointer held in the window")
-        x, y = pointer_after_move(*outside)
+        harness.wait_for(lambda: pointer_after_push() != outside, what="the pointer held in the window")
+        x, y = pointer_after_push()
         self.assertTrue(left <= x < left + width and top <= y < top + height, (x, y, view))
 
-        self.display.xdotool("mousemove", "--sync", str(left + width // 2), str(top + height // 2))
+        self.display.xdotool("mousemove", "--sync", *map(str, centre))
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner, "the banner after Escape")
-        harness.wait_for(lambda: pointer_after_move(*outside) == outside, what="the pointer let go after the game")
+        harness.wait_for(lambda: pointer_after_push() == outside, what="the pointer let go after the game")
         self.display.xdotool("key", "Escape")
         self.assertEqual(game.wait_exit(), 0)
 
