@@ -76,6 +76,7 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
   void TimerTick() override { Timer1Timer(); }
   void FrameTick(double seconds) override { GLCadencer1.Tick(seconds); }
   void Paint(int width, int height) override;
+  bool HoldsPointer() const override { return Running; }  // edge steering works on any monitor layout
 
   // What the last frame drew.
   const scene::RenderStats& LastFrameStats() const { return stats_; }

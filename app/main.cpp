@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/DialogPlace.h"
 #include "platform/ErrorBox.h"
 #include "platform/MediaCommandInterpreter.h"
 #include "scores/InputnameFUnit.h"
@@ -57,7 +58,8 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
 
 int Play(const std::optional<app::WindowSize>& window) {
   platform::Application application("Zarven 3D");
-  platform::ErrorBox errorBox(application.Title());
+  platform::SdlDesktop screen(application.Display());  // the display the game plays on
+  platform::ErrorBox errorBox(application.Title(), &screen);
   const std::optional<app::GameFolders> folders = EnterWorkingFolder(errorBox);
   if (!folders) return 1;
   try {
@@ -74,7 +76,6 @@ int Play(const std::optional<app::WindowSize>& window) {
   if (!folders->cannotSave.empty()) errorBox.ShowError(folders->cannotSave);
   platform::SystemTicks ticks;
   // In a window, everything is laid out as on a desktop of the window's size.
-  platform::SdlDesktop screen;
   platform::FixedDesktop windowDesktop(window ? window->width : 0, window ? window->height : 0);
   platform::DesktopSource& desktop = window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
   platform::MediaCommandInterpreter media;  // closed after the window, before the platform
@@ -82,10 +83,11 @@ int Play(const std::optional<app::WindowSize>& window) {
   {
     app::TForm1 form(app::FormServices{
         ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
-        [&application] {
+        [&application, &screen] {
           // The frame clock and the timer go on while the dialog is open.
+          const platform::DialogPlace place{screen.GetDesktopRect(), platform::DesktopTextScale()};
           return scores::AskPlayerName([&application] { application.ProcessMessages(); },
-                                       [&application] { return !application.Terminated(); });
+                                       [&application] { return !application.Terminated(); }, &place);
         }});
     // The view fills the window from the start, before its first drawing.
     form.GLSceneViewer1.Width = application.ViewWidth();

@@ -18,7 +18,9 @@ class PlatformError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The display works but offers no OpenGL 3.3 core context; the message says what it offers.
+// The display works but offers no usable OpenGL 3.3 core context: an older one, none at all,
+// or a graphics driver that fails while the window or the context is made. The message says
+// what failed, or what the display offers instead.
 class OpenGLMissing : public PlatformError {
  public:
   using PlatformError::PlatformError;
@@ -40,6 +42,8 @@ class WindowEvents {
   virtual void FrameTick(double seconds) = 0;
   // Draw the view into the current GL context (width and height in pixels).
   virtual void Paint(int width, int height) = 0;
+  // Whether the pointer should stay inside the window now (while a game runs).
+  virtual bool HoldsPointer() const { return false; }
 };
 
 // The application object: title, main window with its OpenGL 3.3 core context, and the
@@ -53,10 +57,14 @@ class Application {
 
   const std::string& Title() const { return title_; }
 
-  // Borderless, covering the desktop, always on top, hidden until shown; or, with `windowed`,
-  // a normal decorated window of that size in the middle of the screen. Throws OpenGLMissing
-  // when OpenGL 3.3 is not available.
+  // The desktop's full screen on the display the pointer was on at start (else the first),
+  // always on top, hidden until shown; or, with `windowed`, a normal decorated window of that
+  // size in the middle of that display. Throws OpenGLMissing when OpenGL 3.3 is not available
+  // or the graphics driver fails. With ZARVEN_GL_DEBUG set the context is a debug context
+  // whose error messages go to stderr.
   void CreateMainWindow(std::optional<WindowedSize> windowed = std::nullopt);
+  // The display the game plays on (SDL's number), chosen when the application starts.
+  int Display() const { return display_; }
   // The window's handlers and its one-second timer.
   void SetEvents(WindowEvents* events, Timer* timer) {
     events_ = events;
@@ -81,6 +89,8 @@ class Application {
  private:
   void Dispatch(const SDL_Event& e);
   void Frame();
+  void ConfinePointer();
+  void AskForFullScreenAgain();
 
   std::string title_;
   SDL_Window* window_ = nullptr;
@@ -90,6 +100,10 @@ class Application {
   EscapeKey keys_;
   FramePacer pacer_{60.0};
   int width_ = 0, height_ = 0;
+  int display_ = 0;
+  bool confined_ = false;
+  bool fullScreen_ = false;
+  bool fullScreenAskedAgain_ = false;
   bool shown_ = false;
   bool isMain_ = false;
   bool terminated_ = false;

@@ -1,12 +1,22 @@
 #pragma once
+#include <vector>
+
 #include "platform/Services.h"
 
 namespace zarven::platform {
 
-// The rectangle of the display the main window covers, read anew on every call.
+// The display the game plays on: the one under the pointer at start, else the first.
+// `displays` are the displays' rectangles in the order the system counts them.
+int DisplayUnder(int x, int y, const std::vector<Rect>& displays);
+
+// The rectangle of one display, read anew on every call.
 class SdlDesktop final : public DesktopSource {
  public:
+  explicit SdlDesktop(int display = 0) : display_(display) {}
   Rect GetDesktopRect() override;
+
+ private:
+  int display_;
 };
 
 // A desktop of a chosen size: a game played in a window of that size is laid out as on a

@@ -1,13 +1,12 @@
 #include "platform/ErrorBox.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/AlertWindow.h"
 #include "platform/FltkOptions.h"
 #include "platform/Signals.h"
 
@@ -45,14 +44,14 @@ void ErrorBox::ShowError(const std::string& message) {
   if (EndRequested()) return;  // the program is ending: nobody is left to read a box
   const EndSignalWatch closeOnSignal;
   ReadFltkOptions();  // before the box: FLTK would write its preference files
-  fl_message_hotspot(0);  // centred on the screen, not under the pointer
-  fl_message_title(caption_.c_str());
-  if (Fl_Widget* icon = fl_message_icon()) {  // the error icon: a white cross on red
-    icon->label("X");
-    icon->labelcolor(FL_WHITE);
-    icon->color(FL_RED);
+  DialogPlace place{Rect{}, DesktopTextScale()};
+  if (screen_ != nullptr) place.screen = screen_->GetDesktopRect();
+  if (place.screen.right <= place.screen.left) {
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_xywh(x, y, w, h, 0);
+    place.screen = Rect{x, y, x + w, y + h};
   }
-  fl_alert("%s", message.c_str());
+  ShowAlert(caption_, message, place);
   Fl::flush();  // otherwise the closed alert's window lingers on screen
 }
 

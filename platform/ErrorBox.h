@@ -5,15 +5,18 @@
 
 namespace zarven::platform {
 
-// A modal alert with the error icon, captioned with the application title. A message may
-// have several lines.
+// A modal alert with the error icon, captioned with the application title, centred on the
+// game's display (`screen`, else the first screen) and drawn at the desktop's text scale. A
+// message may have several lines.
 class ErrorBox final : public ErrorSink {
  public:
-  explicit ErrorBox(std::string caption) : caption_(std::move(caption)) {}
+  explicit ErrorBox(std::string caption, DesktopSource* screen = nullptr)
+      : caption_(std::move(caption)), screen_(screen) {}
   void ShowError(const std::string& message) override;
 
  private:
   std::string caption_;
+  DesktopSource* screen_;
 };
 
 }  // namespace zarven::platform

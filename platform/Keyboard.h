@@ -1,25 +1,29 @@
 #pragma once
-#include "platform/Services.h"
+#include <functional>
 
-struct _XDisplay;  // Xlib's display; its header is kept out of ours (it defines macros)
+#include "platform/Services.h"
 
 namespace zarven::platform {
 
-// Escape as the game asks for it: held now, or pressed since the previous query. While our
-// window has the keyboard focus its key events say both. Without the focus (the name dialog
-// is open, or the window is hidden) no key event reaches us, yet the game's Escape steps
-// still run and must see the key whichever window has the focus; the X server's key map,
-// which tells the keys held on the whole display, is asked instead (it knows only what is
-// held at that moment). It costs a round trip to the server, so it is asked only while the
-// window lacks the focus.
+// Escape as the game asks for it: held now, or pressed since the previous query. It counts
+// only while one of the program's own windows has the keyboard focus. While the main window
+// has it, its key events say both. While the name dialog or an error box has it, no key event
+// reaches the main window, yet the game's Escape steps still run and must see the key; the
+// display is asked instead (it knows only what is held at that moment). While another
+// program has the focus, Escape is up for the game whatever is typed there.
 class EscapeKey final : public KeySource {
  public:
+  // Where the key is read while the main window lacks the focus.
+  struct Display {
+    std::function<bool()> ownDialogFocused;  // one of our dialog windows has the focus
+    std::function<bool()> escapeHeld;        // Escape is held on the display
+  };
+  // The X display's focus and key map (both a round trip to the server, so they are asked
+  // only while the main window lacks the focus).
   EscapeKey();
-  ~EscapeKey() override;
-  EscapeKey(const EscapeKey&) = delete;
-  EscapeKey& operator=(const EscapeKey&) = delete;
+  explicit EscapeKey(Display display) : display_(std::move(display)) {}
 
-  // Called by the event loop for Escape key events and focus changes of our window.
+  // Called by the event loop for Escape key events and focus changes of the main window.
   void NotePressed() {
     pressedSinceQuery_ = true;
     heldByEvents_ = true;
@@ -32,9 +36,7 @@ class EscapeKey final : public KeySource {
   std::int16_t GetAsyncKeyState(int virtualKey) override;
 
  private:
-  bool HeldNow();
-  _XDisplay* display_ = nullptr;
-  unsigned escapeKeycode_ = 0;
+  Display display_;
   bool pressedSinceQuery_ = false;
   bool heldByEvents_ = false;
   bool focused_ = false;

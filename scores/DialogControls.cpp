@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/DialogPlace.h"
+
 namespace zarven::scores {
 
 Fl_Color BtnFaceColor() { return fl_rgb_color(240, 240, 240); }
@@ -13,31 +15,43 @@ Fl_Color BtnHighlightColor() { return fl_rgb_color(255, 255, 255); }
 
 namespace {
 
-// A 1-pixel bevel: `topLeft` along the top and left edges, `bottomRight` along the others.
-void Bevel(int x, int y, int w, int h, Fl_Color topLeft, Fl_Color bottomRight) {
+// A bevel `t` pixels thick: `topLeft` along the top and left edges, `bottomRight` along the
+// others.
+void Bevel(int x, int y, int w, int h, int t, Fl_Color topLeft, Fl_Color bottomRight) {
+  if (t == 1) {
+    fl_color(topLeft);
+    fl_xyline(x, y, x + w - 2);
+    fl_yxline(x, y, y + h - 2);
+    fl_color(bottomRight);
+    fl_xyline(x, y + h - 1, x + w - 1);
+    fl_yxline(x + w - 1, y, y + h - 1);
+    return;
+  }
   fl_color(topLeft);
-  fl_xyline(x, y, x + w - 2);
-  fl_yxline(x, y, y + h - 2);
+  fl_rectf(x, y, w - t, t);
+  fl_rectf(x, y, t, h - t);
   fl_color(bottomRight);
-  fl_xyline(x, y + h - 1, x + w - 1);
-  fl_yxline(x + w - 1, y, y + h - 1);
+  fl_rectf(x, y + h - t, w, t);
+  fl_rectf(x + w - t, y, t, h);
 }
 
 }  // namespace
 
 void TBevelPanel::draw() {
+  const int t = platform::Scaled(scale_, 1);
   fl_rectf(x(), y(), w(), h(), color());
-  Bevel(x(), y(), w(), h(), BtnShadowColor(), BtnHighlightColor());               // outer, lowered
-  Bevel(x() + 1, y() + 1, w() - 2, h() - 2, BtnHighlightColor(), BtnShadowColor());  // inner, raised
+  Bevel(x(), y(), w(), h(), t, BtnShadowColor(), BtnHighlightColor());                           // outer, lowered
+  Bevel(x() + t, y() + t, w() - 2 * t, h() - 2 * t, t, BtnHighlightColor(), BtnShadowColor());  // inner, raised
   draw_children();
 }
 
 void TShadowLabel::draw() {
   if (!label()) return;
+  const int t = platform::Scaled(scale_, 1);
   fl_font(labelfont(), labelsize());
   const Fl_Align align = FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE;
   fl_color(BtnHighlightColor());
-  fl_draw(label(), x() - 1, y() - 1, w(), h(), align, nullptr, 0);
+  fl_draw(label(), x() - t, y() - t, w(), h(), align, nullptr, 0);
   fl_color(labelcolor());
   fl_draw(label(), x(), y(), w(), h(), align, nullptr, 0);
 }
@@ -53,26 +67,29 @@ int TBitBtn::handle(int event) {
 }
 
 void TBitBtn::draw() {
+  const auto S = [this](int value) { return platform::Scaled(scale_, value); };
   // The default button carries a dark outline around its raised face.
-  fl_rect(x(), y(), w(), h(), FL_BLACK);
-  draw_box(value() ? FL_DOWN_BOX : FL_UP_BOX, x() + 1, y() + 1, w() - 2, h() - 2, color());
+  const int t = S(1);
+  fl_color(FL_BLACK);
+  fl_rectf(x(), y(), w(), h());
+  draw_box(value() ? FL_DOWN_BOX : FL_UP_BOX, x() + t, y() + t, w() - 2 * t, h() - 2 * t, color());
 
   fl_font(labelfont(), labelsize());
   const char* text = label() ? label() : "";
   const int textWidth = static_cast<int>(fl_width(text));
-  constexpr int kGlyphW = 14, kGlyphH = 11, kSpacing = 4;
-  const int shift = value() ? 1 : 0;  // the face's content moves with the pressed face
-  const int left = x() + (w() - (kGlyphW + kSpacing + textWidth)) / 2 + shift;
-  const int top = y() + (h() - kGlyphH) / 2 + shift;
+  const int glyphW = S(14), glyphH = S(11), spacing = S(4);
+  const int shift = value() ? t : 0;  // the face's content moves with the pressed face
+  const int left = x() + (w() - (glyphW + spacing + textWidth)) / 2 + shift;
+  const int top = y() + (h() - glyphH) / 2 + shift;
 
   // The check mark, drawn as two strokes of a thick tick.
   fl_color(fl_rgb_color(0, 128, 0));
-  fl_polygon(left, top + 5, left + 2, top + 3, left + 5, top + 6, left + 5, top + 10);
-  fl_polygon(left + 5, top + 6, left + 11, top, left + 13, top + 2, left + 5, top + 10);
+  fl_polygon(left, top + S(5), left + S(2), top + S(3), left + S(5), top + S(6), left + S(5), top + S(10));
+  fl_polygon(left + S(5), top + S(6), left + S(11), top, left + S(13), top + S(2), left + S(5), top + S(10));
 
   fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-  fl_draw(text, left + kGlyphW + kSpacing, y() + shift, textWidth + 1, h(), FL_ALIGN_LEFT, nullptr, 0);
-  if (Fl::focus() == this) draw_focus(FL_UP_BOX, x() + 3, y() + 3, w() - 6, h() - 6);
+  fl_draw(text, left + glyphW + spacing, y() + shift, textWidth + 1, h(), FL_ALIGN_LEFT, nullptr, 0);
+  if (Fl::focus() == this) draw_focus(FL_UP_BOX, x() + S(3), y() + S(3), w() - S(6), h() - S(6));
 }
 
 std::string WithoutControlCharacters(std::string text) {

@@ -1,7 +1,8 @@
 #pragma once
 // The few controls of the name dialog whose look FLTK does not offer as it stands: a panel
 // with a lowered outer and a raised inner bevel, a label with a highlight shadow, and an OK
-// button with a check-mark glyph that acts as the dialog's default button.
+// button with a check-mark glyph that acts as the dialog's default button. Each draws its
+// lines and glyphs at a scale (the dialog's, 1 as laid out).
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
@@ -19,18 +20,26 @@ Fl_Color BtnHighlightColor();
 class TBevelPanel : public Fl_Group {
  public:
   TBevelPanel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+  void Scale(double scale) { scale_ = scale; }
 
  protected:
   void draw() override;
+
+ private:
+  double scale_ = 1.0;
 };
 
 // Text at the top left of its box, with a 1-pixel highlight shadow toward the top left.
 class TShadowLabel : public Fl_Box {
  public:
   TShadowLabel(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h, text) {}
+  void Scale(double scale) { scale_ = scale; }
 
  protected:
   void draw() override;
+
+ private:
+  double scale_ = 1.0;
 };
 
 // "OK" beside a check mark. Enter presses it wherever the focus is; Space while it has the
@@ -38,10 +47,14 @@ class TShadowLabel : public Fl_Box {
 class TBitBtn : public Fl_Button {
  public:
   TBitBtn(int x, int y, int w, int h, const char* text) : Fl_Button(x, y, w, h, text) {}
+  void Scale(double scale) { scale_ = scale; }
   int handle(int event) override;
 
  protected:
   void draw() override;
+
+ private:
+  double scale_ = 1.0;
 };
 
 // A one-line edit box that takes no control characters (below 32, and 127): they are dropped

@@ -67,42 +67,46 @@ void AskForDialogFrame(Fl_Window* window) {
 
 }  // namespace
 
-TInputNameForm::TInputNameForm() {
+TInputNameForm::TInputNameForm(double scale) : scale_(scale) {
+  const auto S = [scale](int value) { return platform::Scaled(scale, value); };
   platform::ReadFltkOptions();  // before the first widget: FLTK would write its preference files
   fl_open_display();  // the labels are measured at the display's fonts below
-  window_ = std::make_unique<Fl_Double_Window>(kClientW, kClientH, "Namen eingeben");
+  window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), "Namen eingeben");
   Fl_Double_Window& form = *window_;
   form.color(BtnFaceColor());
   form.callback(CloseUnlessEscape);
   form.set_modal();
 
   // Children are created in tab order: OK first, then the edit box, then the panel.
-  BitBtn1 = new TBitBtn(95, 224, 126, 25, "OK");
+  BitBtn1 = new TBitBtn(S(95), S(224), S(126), S(25), "OK");
+  BitBtn1->Scale(scale);
   BitBtn1->color(BtnFaceColor());
   BitBtn1->labelfont(kFormFont);
-  BitBtn1->labelsize(kFormFontSize);
+  BitBtn1->labelsize(S(kFormFontSize));
   BitBtn1->callback(CloseDialog);
 
-  Edit1 = new TNameEdit(80, 56, 217, 21);
+  Edit1 = new TNameEdit(S(80), S(56), S(217), S(21));
   Edit1->textfont(kFormFont);
-  Edit1->textsize(kFormFontSize);
+  Edit1->textsize(S(kFormFontSize));
   Edit1->maximum_size(12);  // in characters, not bytes
   Edit1->value("Noname");
 
-  Panel32 = new TBevelPanel(0, 0, kClientW, 33);
+  Panel32 = new TBevelPanel(0, 0, S(kClientW), S(33));
+  Panel32->Scale(scale);
   Panel32->color(fl_rgb_color(240, 202, 166));
-  RxLabel33 = new TShadowLabel(16, 10, 187, 13, "Namen für Hiscoreliste eingeben");
-  FitLabel(RxLabel33, kBoldFont, kFormFontSize);
+  RxLabel33 = new TShadowLabel(S(16), S(10), S(187), S(13), "Namen für Hiscoreliste eingeben");
+  RxLabel33->Scale(scale);
+  FitLabel(RxLabel33, kBoldFont, S(kFormFontSize));
   RxLabel33->labelcolor(FL_BLACK);
   Panel32->end();
 
-  Label1 = new Fl_Box(16, 56, 46, 13, "Ihr Name:");
-  FitLabel(Label1, kFormFont, kFormFontSize);
+  Label1 = new Fl_Box(S(16), S(56), S(46), S(13), "Ihr Name:");
+  FitLabel(Label1, kFormFont, S(kFormFontSize));
   Label1->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
 
-  Label3 = new Fl_Box(16, 136, 266, 54, kNotice);
+  Label3 = new Fl_Box(S(16), S(136), S(266), S(54), kNotice);
   Label3->labelfont(kHeavyFont);
-  Label3->labelsize(kNoticeFontSize);
+  Label3->labelsize(S(kNoticeFontSize));
   Label3->labelcolor(fl_rgb_color(128, 0, 0));
   Label3->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
 
@@ -111,10 +115,13 @@ TInputNameForm::TInputNameForm() {
 
 TInputNameForm::~TInputNameForm() = default;
 
-void TInputNameForm::Show() {
+void TInputNameForm::Show(const platform::Rect* screen) {
   int x = 0, y = 0, w = 0, h = 0;
   Fl::screen_xywh(x, y, w, h, 0);
-  window_->position(x + (w - kClientW) / 2, y + (h - kClientH) / 2);
+  platform::Rect area{x, y, x + w, y + h};
+  if (screen != nullptr && screen->right > screen->left) area = *screen;
+  platform::CentreOn(area, window_->w(), window_->h(), x, y);
+  window_->position(x, y);
   window_->show();
   AskForDialogFrame(window_.get());
   BitBtn1->take_focus();
@@ -124,9 +131,10 @@ bool TInputNameForm::Shown() const { return window_->shown() != 0; }
 
 std::string TInputNameForm::EditText() const { return Edit1->value(); }
 
-std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen) {
-  TInputNameForm InputNameForm;
-  InputNameForm.Show();
+std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen,
+                          const platform::DialogPlace* place) {
+  TInputNameForm InputNameForm(place != nullptr ? place->scale : 1.0);
+  InputNameForm.Show(place != nullptr ? &place->screen : nullptr);
   while (InputNameForm.Shown()) {
     Fl::wait(0.005);
     if (tick) tick();

@@ -28,7 +28,13 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
 
 ShaderProgram::ShaderProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
   const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint fs = 0;
+  try {
+    fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  } catch (...) {
+    glDeleteShader(vs);  // the vertex shader compiled, but nothing will use it
+    throw;
+  }
   program_ = Program(glCreateProgram());
   glAttachShader(program_.get(), vs);
   glAttachShader(program_.get(), fs);

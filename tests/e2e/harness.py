@@ -44,10 +44,13 @@ class Screen:
 class VirtualDisplay:
     """An Xvfb server on a free display number, stopped on close."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, keep_state=False):
+        """With `keep_state` the server keeps its state (root window properties such as the X
+        resources) when its last program ends, instead of starting afresh."""
         read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             *(["-noreset"] if keep_state else [])],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -106,6 +109,74 @@ class VirtualDisplay:
             self.proc.kill()
 
 
+class Weston:
+    """weston with its x11 backend inside a virtual X server (which gives it a pointer and a
+    keyboard), its desktop shell and XWayland. Programs started with env() show on its one
+    output, which fills the virtual screen at 0, 0 one to one: input and screenshots go through
+    `outer`, the virtual X server; env() and xdotool() reach XWayland."""
+
+    def __init__(self, outer):
+        self.outer = outer
+        self.width, self.height = outer.width, outer.height
+        self.runtime = tempfile.mkdtemp(prefix="zarven-weston-")
+        os.chmod(self.runtime, 0o700)
+        # XWayland puts its socket there; Xvfb may not have made the folder.
+        if not os.path.isdir("/tmp/.X11-unix"):
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            os.chmod("/tmp/.X11-unix", 0o1777)
+        self.socket = "wayland-zarven"
+        log = os.path.join(self.runtime, "weston.log")
+        self.proc = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--no-config", "--idle-time=0",
+             f"--width={outer.width}", f"--height={outer.height}", f"--socket={self.socket}", f"--log={log}"],
+            env={**outer.env(), "XDG_RUNTIME_DIR": self.runtime}, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+
+        def xwayland_display():
+            if self.proc.poll() is not None:
+                raise AssertionError("weston ended: " + (open(log, errors="replace").read()
+                                                         if os.path.exists(log) else "no log"))
+            if not os.path.exists(log):
+                return None
+            with open(log, errors="replace") as f:
+                for line in f:
+                    if "xserver listening on display" in line:
+                        return line.split("display", 1)[1].strip()
+            return None
+        self.name = wait_for(xwayland_display, what="weston's XWayland")
+        # The desktop shell's panel shows once weston is ready for programs.
+        wait_for(lambda: self.panel_shown(outer.screenshot()), what="weston's panel")
+
+    PANEL_HEIGHT = 32
+
+    @staticmethod
+    def panel_shown(screen):
+        """The desktop shell's dark panel along the top edge."""
+        return all(max(screen.pixel(x, 16)) < 80 for x in range(100, 800, 50))
+
+    def env(self):
+        env = dict(self.outer.env())
+        env.update(DISPLAY=self.name, WAYLAND_DISPLAY=self.socket, XDG_RUNTIME_DIR=self.runtime)
+        return env
+
+    def xdotool(self, *args, check=True):
+        """xdotool on XWayland, for finding windows (input goes through the outer server)."""
+        return subprocess.run(["xdotool", *args], env={**self.env(), "LC_ALL": "C.UTF-8"}, check=check,
+                              capture_output=True, text=True).stdout.strip()
+
+    def screenshot(self, save_as=None):
+        return self.outer.screenshot(save_as)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
 class Game:
     """The program started from a folder of its own with the chosen data files."""
 
@@ -150,6 +221,13 @@ class Game:
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def size_if_still_there(self, window):
+        """The window's size, or None when it went (an error box just closed) after it was found."""
+        try:
+            return self.window_size(window)
+        except subprocess.CalledProcessError:
+            return None
+
     def main_window(self, timeout=60, size=None):
         """The visible main window: the program's window that covers the screen, or that has
         the given size."""
@@ -158,7 +236,7 @@ class Game:
         def find():
             self.check_alive()
             for w in self.windows("^Zarven 3D$"):
-                if self.window_size(w) == size:
+                if self.size_if_still_there(w) == size:
                     return w
             return None
         return wait_for(find, timeout, what="the main window")
@@ -174,7 +252,7 @@ class Game:
         def find():
             self.check_alive()
             for w in self.windows("^Zarven 3D$"):
-                if self.window_size(w) != (self.display.width, self.display.height):
+                if self.size_if_still_there(w) not in (None, (self.display.width, self.display.height)):
                     return w
             return None
         return wait_for(find, timeout, what="an error box")

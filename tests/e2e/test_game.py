@@ -19,7 +19,8 @@ class Games(harness.GameTestCase):
     def test_a_game_that_scores_ends_by_escape_and_enters_the_table(self):
         # A table of low scores, so that any hit enters it.
         low = [(9 - r, "LOW") for r in range(9)]
-        game = self.start(files={"hiscore.lst": table_file(low)})
+        # The GL calls are checked on the way: a debug context reports any error on stderr.
+        game = self.start(files={"hiscore.lst": table_file(low)}, extra_env={"ZARVEN_GL_DEBUG": "1"})
         self.answer_dialog(game)
         self.wait_screen(banner_shown, "the banner")
         self.display.screenshot("idle.png")
@@ -43,6 +44,7 @@ class Games(harness.GameTestCase):
         # Escape was held when the game ended: release it, press again, the program ends.
         self.display.xdotool("key", "Escape")
         self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual([line for line in game.stderr_lines() if "GL debug message" in line], [])
 
     def test_start_score_line_steering_and_quit(self):
         game = self.start()

@@ -1,6 +1,8 @@
 #pragma once
 // A hidden window's OpenGL 3.3 core context drawing into an offscreen colour and depth buffer
-// of a fixed size, read back with the top row first. For GL tests and benchmarks.
+// of a fixed size, read back with the top row first. For GL tests and benchmarks. With
+// ZARVEN_GL_DEBUG set (the GL tests set it) the context is a debug context that reports every
+// GL error and undefined behaviour on stderr, and the test fails on that line.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -9,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/GlDebug.h"
 
 namespace zarven::testing {
 
@@ -21,10 +25,13 @@ class OffscreenView {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool debug = platform::GlDebugRequested();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     window_ = SDL_CreateWindow("offscreen", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) throw std::runtime_error(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+    if (debug) platform::ReportGlDebugMessages("GL test");
     glGenRenderbuffers(2, buffers_);
     glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);

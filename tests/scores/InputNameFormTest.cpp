@@ -165,29 +165,46 @@ Box TextOf(const Fl_Widget* label, bool wrap) {
   return {label->x(), label->y(), w, h};
 }
 
-TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlaps) {
-  TInputNameForm form;
-  form.Show();
-  Fl::check();
-  ASSERT_EQ(form.Window()->w(), 316);
-  ASSERT_EQ(form.Window()->h(), 252);
+// At the desktop's text scale (1 at 96 dpi, 1.5 at 144, 2 at 192) every place, size and font
+// grows alike: the same layout, and still every text fits and nothing overlaps.
+TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlapsAtEveryTextScale) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    const auto S = [scale](int v) { return platform::Scaled(scale, v); };
+    TInputNameForm form(scale);
+    form.Show();
+    Fl::check();
+    ASSERT_EQ(form.Window()->w(), S(316));
+    ASSERT_EQ(form.Window()->h(), S(252));
+    const auto expectBox = [](const Fl_Widget* w, const Box& planned) {
+      EXPECT_EQ(std::vector<int>({w->x(), w->y(), w->w(), w->h()}),
+                std::vector<int>({planned.x, planned.y, planned.w, planned.h}));
+    };
+    expectBox(reinterpret_cast<Fl_Widget*>(form.BitBtn1), {S(95), S(224), S(126), S(25)});
+    expectBox(form.Edit1, {S(80), S(56), S(217), S(21)});
+    expectBox(reinterpret_cast<Fl_Widget*>(form.Panel32), {0, 0, S(316), S(33)});
+    expectBox(form.Label3, {S(16), S(136), S(266), S(54)});
+    EXPECT_EQ(form.Label1->labelsize(), S(11));
+    EXPECT_EQ(form.Edit1->textsize(), S(11));
+    EXPECT_EQ(form.Label3->labelsize(), S(13));
 
-  const Box client{0, 0, 316, 252};
-  const Box panelInside{2, 2, 312, 29};  // within the two bevels
-  const Box header = TextOf(reinterpret_cast<Fl_Widget*>(form.RxLabel33), false);
-  const Box prompt = TextOf(form.Label1, false);
-  const Box notice = TextOf(form.Label3, true);
-  EXPECT_TRUE(panelInside.Contains(header));
-  EXPECT_TRUE(BoxOf(form.Label1).Contains(prompt));
-  EXPECT_TRUE(BoxOf(form.Label3).Contains(notice)) << notice.w << "x" << notice.h;
+    const Box client{0, 0, S(316), S(252)};
+    const Box panelInside{S(2), S(2), S(312), S(29)};  // within the two bevels
+    const Box header = TextOf(reinterpret_cast<Fl_Widget*>(form.RxLabel33), false);
+    const Box prompt = TextOf(form.Label1, false);
+    const Box notice = TextOf(form.Label3, true);
+    EXPECT_TRUE(panelInside.Contains(header));
+    EXPECT_TRUE(BoxOf(form.Label1).Contains(prompt));
+    EXPECT_TRUE(BoxOf(form.Label3).Contains(notice)) << notice.w << "x" << notice.h;
 
-  const std::vector<Box> parts{BoxOf(reinterpret_cast<Fl_Widget*>(form.Panel32)), prompt,
-                               BoxOf(form.Edit1), notice, BoxOf(reinterpret_cast<Fl_Widget*>(form.BitBtn1))};
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    EXPECT_TRUE(client.Contains(parts[i])) << i;
-    for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+    const std::vector<Box> parts{BoxOf(reinterpret_cast<Fl_Widget*>(form.Panel32)), prompt,
+                                 BoxOf(form.Edit1), notice, BoxOf(reinterpret_cast<Fl_Widget*>(form.BitBtn1))};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(client.Contains(parts[i])) << i;
+      for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+    }
+    EXPECT_EQ(Fl::focus(), reinterpret_cast<Fl_Widget*>(form.BitBtn1));
   }
-  EXPECT_EQ(Fl::focus(), reinterpret_cast<Fl_Widget*>(form.BitBtn1));
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Where the name dialog and the error boxes open, and at what size.
+#include "platform/Services.h"
+
+namespace zarven::platform {
+
+struct DialogPlace {
+  Rect screen;         // the display they are centred on
+  double scale = 1.0;  // the desktop's text scale: 1 at 96 dots per inch
+};
+
+// The text scale that X resources (the text of the RESOURCE_MANAGER property)
+// ask for: Xft.dpi over 96, as desktops set it for high-density screens. 1 when
+// Xft.dpi is missing or not a sensible number.
+double TextScaleFromResources(const char* resources);
+
+// The text scale of the X display the dialogs open on (1 without one).
+double DesktopTextScale();
+
+// `value` pixels at `scale`, rounded to whole pixels.
+inline int Scaled(double scale, int value) {
+  const double v = value * scale;
+  return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// The top-left corner that centres a window of w x h on `screen`.
+inline void CentreOn(const Rect& screen, int w, int h, int& x, int& y) {
+  x = screen.left + (screen.right - screen.left - w) / 2;
+  y = screen.top + (screen.bottom - screen.top - h) / 2;
+}
+
+}  // namespace zarven::platform

@@ -1,0 +1,99 @@
+// The platform's choices that need no display: which display the game plays on,
+// the text scale the desktop asks for, and when Escape counts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/DialogPlace.h"
+#include "platform/Keyboard.h"
+
+namespace zarven::platform {
+namespace {
+
+TEST(DisplayUnder, ThePointersDisplayElseTheFirst) {
+  // Two monitors side by side, the second higher and taller, and one below the
+  // first.
+  const std::vector<Rect> displays = {{0, 0, 1920, 1080}, {1920, -200, 4480, 1240}, {0, 1080, 1024, 1848}};
+  struct Case {
+    int x, y, display;
+  } cases[] = {{0, 0, 0},      {1919, 1079, 0}, {1920, 0, 1},    {4479, -200, 1}, {2000, 1239, 1},
+               {500, 1080, 2}, {1023, 1847, 2}, {1500, 1500, 0}, {-1, 5, 0},      {4480, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(DisplayUnder(c.x, c.y, displays), c.display) << c.x << "," << c.y;
+  EXPECT_EQ(DisplayUnder(10, 10, {}), 0);
+}
+
+TEST(TextScale, XftDpiOver96) {
+  struct Case {
+    const char* resources;
+    double scale;
+  } cases[] = {
+      {nullptr, 1.0},
+      {"", 1.0},
+      {"Xcursor.size: 24\n", 1.0},
+      {"Xft.dpi: 96\n", 1.0},
+      {"Xft.dpi:\t144\n", 1.5},
+      {"Xcursor.theme: Adwaita\nXft.dpi: 192\nXft.antialias: 1\n", 2.0},
+      {"Xft.dpi: 120.0\n", 1.25},
+      {"Xft.dpi: lots\n", 1.0},
+      {"Xft.dpi: 0\n", 1.0},
+      {"Xft.dpi: -96\n", 1.0},
+      {"Xft.dpi: 100000\n", 1.0},
+      {"*dpi: 192\n", 2.0},  // a wildcard binding holds for Xft too
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(TextScaleFromResources(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
+}
+
+TEST(TextScale, ScaledPlacesRoundToWholePixels) {
+  EXPECT_EQ(Scaled(1.0, 316), 316);
+  EXPECT_EQ(Scaled(1.5, 316), 474);
+  EXPECT_EQ(Scaled(1.5, 11), 17);  // 16.5 rounds up
+  EXPECT_EQ(Scaled(2.0, 252), 504);
+  int x = 0, y = 0;
+  CentreOn(Rect{1920, -200, 4480, 1240}, 632, 504, x, y);
+  EXPECT_EQ(x, 1920 + (2560 - 632) / 2);
+  EXPECT_EQ(y, -200 + (1440 - 504) / 2);
+}
+
+// Escape as the game sees it, with the display's focus and key map faked.
+struct FakeDisplay {
+  bool dialogFocused = false;
+  bool escapeHeld = false;
+  EscapeKey Keys() {
+    return EscapeKey(EscapeKey::Display{[this] { return dialogFocused; }, [this] { return escapeHeld; }});
+  }
+};
+
+TEST(EscapeKey, CountsOnlyWhileOneOfTheGamesWindowsHasTheFocus) {
+  FakeDisplay display;
+  EscapeKey keys = display.Keys();
+
+  // The main window focused: its key events tell, the display is not asked.
+  keys.NoteFocus(true);
+  display.escapeHeld = true;
+  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+  keys.NotePressed();
+  EXPECT_EQ(static_cast<std::uint16_t>(keys.GetAsyncKeyState(VK_ESCAPE)), 0x8001u);
+  EXPECT_EQ(static_cast<std::uint16_t>(keys.GetAsyncKeyState(VK_ESCAPE)), 0x8000u);
+  keys.NoteReleased();
+  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+
+  // Another program takes the focus: Escape held there is nothing to the game.
+  keys.NotePressed();
+  keys.NoteFocus(false);
+  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE),
+            1);  // the press made while focused still counts once
+  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+
+  // The name dialog or an error box has it: the display's key map tells.
+  display.dialogFocused = true;
+  EXPECT_EQ(static_cast<std::uint16_t>(keys.GetAsyncKeyState(VK_ESCAPE)), 0x8000u);
+  display.escapeHeld = false;
+  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+  EXPECT_EQ(keys.GetAsyncKeyState('A'), 0);
+}
+
+}  // namespace
+}  // namespace zarven::platform
