@@ -106,9 +106,7 @@ void TForm1::GLSceneViewer1MouseDown(int /*button*/, int x, int y) {
     game::StrikeIfLive(PickedObject, *DummyCube1, *Sphere1, GLThorFXManager1, Score);
 }
 
-void TForm1::GLSceneViewer1MouseMove(int x, int /*y*/) {
-  TurnMode = game::SteeringZone(x, GLSceneViewer1.Width);
-}
+void TForm1::GLSceneViewer1MouseMove(int x, int /*y*/) { TurnMode = game::SteeringZone(x, GLSceneViewer1); }
 
 void TForm1::EndOfGame() {
   // Every finished game is offered to the table; an entered score is written to the file at

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Flight.h"
 #include "platform/Application.h"
 #include "platform/MediaControl.h"
 #include "platform/Services.h"
@@ -41,7 +42,7 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
   bool Running = false;
   bool EscLatch = false;
   std::uint32_t StartTick = 0;
-  std::int32_t TurnMode = 0;
+  game::Steering TurnMode = game::Steering::kStraight;
   std::int32_t Score = 0;
   scene::TGLBaseSceneObject* PickedProxy = nullptr;
   scene::TGLBaseSceneObject* PickedObject = nullptr;

@@ -24,6 +24,7 @@
 #include "app/MainUnit.h"
 #include "audio/Audio.h"
 #include "bench/BenchFigures.h"
+#include "game/Squadron.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -61,7 +62,7 @@ glm::ivec2 Aim(app::TForm1& form, int width, int height) {
     const glm::vec3 at = enemy.AbsolutePosition();
     const glm::vec4 clip = f.projection * f.view * glm::vec4(at, 1.0f);
     const float distance = glm::length(at - f.eye);
-    if (enemy.Tag != 99 || clip.w <= 0.0f || distance >= nearest) continue;
+    if (enemy.Tag != game::kLiveEnemy || clip.w <= 0.0f || distance >= nearest) continue;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     if (std::fabs(ndc.x) > 0.95f || std::fabs(ndc.y) > 0.95f) continue;
     nearest = distance;

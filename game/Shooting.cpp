@@ -3,6 +3,12 @@
 #include <cmath>
 
 namespace zarven::game {
+namespace {
+
+constexpr std::int32_t kPointsPerStep = 10;   // for the hit, and again for every full step
+constexpr double kPointsDistanceStep = 50.0;  // units of horizontal distance
+
+}  // namespace
 
 void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*& PickedProxy,
                   scene::TGLBaseSceneObject*& PickedObject) {
@@ -24,8 +30,8 @@ void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*&
 }
 
 std::int32_t PointsForDistance(double horizontalDistance) {
-  const auto steps = static_cast<std::int32_t>(horizontalDistance / 50.0 + 1.0);  // truncated
-  return 10 * steps;
+  const auto steps = static_cast<std::int32_t>(horizontalDistance / kPointsDistanceStep + 1.0);  // truncated
+  return kPointsPerStep * steps;
 }
 
 bool StrikeIfLive(scene::TGLBaseSceneObject* target, const scene::TDummyCube& rig, scene::TSphere& emitter,

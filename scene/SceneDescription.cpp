@@ -115,7 +115,7 @@ TForm1Components::TForm1Components() {
   DummyCube2->VisibleAtRunTime = false;
 
   Feind = Place<TFreeForm>(*DummyCube2, "Feind", {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
-  Feind->Tag = 99;
+  Feind->Tag = 99;  // live (the game's kLiveEnemy): the master can be struck too
   Feind->Material = PlainMaterial(true);  // switched on, but without an image
 
   DummyCube1 = Place<TDummyCube>(root, "DummyCube1", {0, 8, 0}, {0, 0, 1}, {0, 1, 0});
