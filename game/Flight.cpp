@@ -20,8 +20,8 @@ void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, Steering turn
   const float f = static_cast<float>(kSpeedFactor * deltaTime);
   const float cx = camera.Position.x, cz = camera.Position.z;
   rig.MoveBy(-cx * f, 0.0f, -cz * f);
-  if (turnMode == Steering::kTurnLeft) camera.OrbitTarget(0.0f, kTurnFactor * f);
-  if (turnMode == Steering::kTurnRight) camera.OrbitTarget(0.0f, -kTurnFactor * f);
+  if (turnMode == Steering::kTurnLeft) camera.OrbitTarget(/*pitchDelta=*/0.0f, /*turnAngle=*/kTurnFactor * f);
+  if (turnMode == Steering::kTurnRight) camera.OrbitTarget(/*pitchDelta=*/0.0f, /*turnAngle=*/-kTurnFactor * f);
 }
 
 void FollowTerrain(scene::TDummyCube& rig, scene::TGLCamera& camera, scene::TSphere& emitter,

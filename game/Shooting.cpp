@@ -10,8 +10,9 @@ constexpr double kPointsDistanceStep = 50.0;  // units of horizontal distance
 
 }  // namespace
 
-void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*& PickedProxy,
-                  scene::TGLBaseSceneObject*& PickedObject) {
+void ClassifyPick(scene::TGLBaseSceneObject* picked, PickedFields fields) {
+  scene::TGLBaseSceneObject*& PickedProxy = fields.PickedProxy;
+  scene::TGLBaseSceneObject*& PickedObject = fields.PickedObject;
   if (picked == nullptr) {
     if (PickedProxy != nullptr) {
       PickedProxy = nullptr;

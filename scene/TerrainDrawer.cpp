@@ -119,13 +119,18 @@ std::uint64_t KeyOf(const HeightTile& t) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.left)) << 32 | static_cast<std::uint32_t>(t.top);
 }
 
-// The squares from column i0 to i1 and row j0 to j1 of a tile of `size` squares, as indices
-// into its (size + 1)^2 samples (row by row): each split along the diagonal from (i + 1, j) to
-// (i, j + 1), as the height query splits it, counter-clockwise seen from the terrain's +z side.
-void AppendSquares(int size, int i0, int i1, int j0, int j1, std::vector<unsigned>& out) {
+// A block of squares of a tile: columns from i0 up to i1 and rows from j0 up to j1.
+struct SquareBlock {
+  int i0, i1, j0, j1;
+};
+
+// The squares of `block` in a tile of `size` squares, as indices into its (size + 1)^2 samples
+// (row by row): each split along the diagonal from (i + 1, j) to (i, j + 1), as the height query
+// splits it, counter-clockwise seen from the terrain's +z side.
+void AppendSquares(int size, const SquareBlock& block, std::vector<unsigned>& out) {
   const unsigned side = static_cast<unsigned>(size) + 1;
-  for (unsigned j = static_cast<unsigned>(j0); j < static_cast<unsigned>(j1); ++j) {
-    for (unsigned i = static_cast<unsigned>(i0); i < static_cast<unsigned>(i1); ++i) {
+  for (unsigned j = static_cast<unsigned>(block.j0); j < static_cast<unsigned>(block.j1); ++j) {
+    for (unsigned i = static_cast<unsigned>(block.i0); i < static_cast<unsigned>(block.i1); ++i) {
       const unsigned v00 = j * side + i, v10 = v00 + 1, v01 = v00 + side, v11 = v01 + 1;
       out.insert(out.end(), {v00, v10, v01, v10, v11, v01});
     }
@@ -177,7 +182,9 @@ void TerrainDrawer::PrepareGrid(int tileSize) {
   for (int b = 0; b < kBlocks; ++b) {
     const size_t bi = static_cast<size_t>(b % kBlocksPerSide), bj = static_cast<size_t>(b / kBlocksPerSide);
     blockFirst_[static_cast<size_t>(b)] = indices.size();
-    AppendSquares(tileSize, blockEdge_[bi], blockEdge_[bi + 1], blockEdge_[bj], blockEdge_[bj + 1], indices);
+    AppendSquares(tileSize,
+                  {.i0 = blockEdge_[bi], .i1 = blockEdge_[bi + 1], .j0 = blockEdge_[bj], .j1 = blockEdge_[bj + 1]},
+                  indices);
     blockCount_[static_cast<size_t>(b)] = static_cast<GLsizei>(indices.size() - blockFirst_[static_cast<size_t>(b)]);
   }
   fineCount_ = static_cast<GLsizei>(indices.size());
@@ -298,20 +305,20 @@ void TerrainDrawer::UseProgram(const Program& program, const FrameView& frame, c
   shader.Set("uTexStep", static_cast<float>(1.0 / look.period));
 }
 
-void TerrainDrawer::DrawTile(const TerrainTile& v, const Program& program, const TileFrame& frame) {
-  auto found = tiles_.find(KeyOf(*v.heights));
-  GpuTile& tile = found != tiles_.end() ? found->second : Upload(v.heights);
+void TerrainDrawer::DrawTile(const TerrainTile& chosen, const Program& program, const TileFrame& frame) {
+  auto found = tiles_.find(KeyOf(*chosen.heights));
+  GpuTile& tile = found != tiles_.end() ? found->second : Upload(chosen.heights);
   tile.lastFrame = frame_;
   lru_.splice(lru_.begin(), lru_, tile.lru);
   glm::dmat4 mv = frame.viewModel;
-  mv[3] = frame.viewModel[0] * static_cast<double>(v.column) + frame.viewModel[1] * static_cast<double>(v.row) +
-          frame.viewModel[3];
+  mv[3] = frame.viewModel[0] * static_cast<double>(chosen.column) +
+          frame.viewModel[1] * static_cast<double>(chosen.row) + frame.viewModel[3];
   const glm::mat4 mvf(mv);
   glUniformMatrix4fv(program.modelView, 1, GL_FALSE, &mvf[0][0]);
-  glUniform2f(program.texOrigin, static_cast<float>(Fraction(static_cast<double>(v.column) / frame.period)),
-              static_cast<float>(Fraction(static_cast<double>(v.row) / frame.period)));
+  glUniform2f(program.texOrigin, static_cast<float>(Fraction(static_cast<double>(chosen.column) / frame.period)),
+              static_cast<float>(Fraction(static_cast<double>(chosen.row) / frame.period)));
   glBindVertexArray(tile.vao.get());
-  if (v.coarse) {
+  if (chosen.coarse) {
     glDrawElements(GL_TRIANGLES, coarseCount_, GL_UNSIGNED_INT,
                    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the bound buffer as a pointer
                    reinterpret_cast<const void*>(static_cast<std::size_t>(fineCount_) * sizeof(unsigned)));
@@ -325,10 +332,10 @@ void TerrainDrawer::DrawTile(const TerrainTile& v, const Program& program, const
     for (int b = 0; b < kBlocks; ++b) {
       const size_t k = static_cast<size_t>(b), bi = k % kBlocksPerSide, bj = k / kBlocksPerSide;
       if (blockCount_[k] == 0) continue;
-      const glm::dvec3 lo(static_cast<double>(v.column + blockEdge_[bi]), static_cast<double>(v.row + blockEdge_[bj]),
-                          tile.blockLow[k]);
-      const glm::dvec3 hi(static_cast<double>(v.column + blockEdge_[bi + 1]),
-                          static_cast<double>(v.row + blockEdge_[bj + 1]), tile.blockHigh[k]);
+      const glm::dvec3 lo(static_cast<double>(chosen.column + blockEdge_[bi]),
+                          static_cast<double>(chosen.row + blockEdge_[bj]), tile.blockLow[k]);
+      const glm::dvec3 hi(static_cast<double>(chosen.column + blockEdge_[bi + 1]),
+                          static_cast<double>(chosen.row + blockEdge_[bj + 1]), tile.blockHigh[k]);
       if (BoxOutside(frame.planes, {lo, hi})) continue;
       if (blockFirst_[k] == end) {
         counts_.back() += blockCount_[k];
@@ -344,7 +351,7 @@ void TerrainDrawer::DrawTile(const TerrainTile& v, const Program& program, const
                         static_cast<GLsizei>(counts_.size()));
     ++report_.fineTiles;
   }
-  report_.tiles.push_back({v.column, v.row, v.coarse});
+  report_.tiles.push_back({chosen.column, chosen.row, chosen.coarse});
 }
 
 void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning,

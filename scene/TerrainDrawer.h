@@ -82,7 +82,7 @@ class TerrainDrawer {
   Look SetUpMaterials(const TTerrainRenderer& terrain, const RendererTuning& tuning);  // binds the textures
   struct Program;
   void UseProgram(const Program& program, const FrameView& frame, const Look& look);
-  void DrawTile(const TerrainTile& tile, const Program& program, const TileFrame& frame);
+  void DrawTile(const TerrainTile& chosen, const Program& program, const TileFrame& frame);
 
   void PrepareGrid(int tileSize);
   GpuTile& Upload(std::shared_ptr<const HeightTile> heights);
