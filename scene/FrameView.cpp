@@ -13,6 +13,7 @@ const TGLLightSource* FindShiningLight(const TGLBaseSceneObject& node) {
     const TGLBaseSceneObject& child = *node.ChildAt(i);
     if (const auto* light = dynamic_cast<const TGLLightSource*>(&child); light != nullptr && light->Shining)
       return light;
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): a failed dynamic_cast is no null child
     if (const TGLLightSource* found = FindShiningLight(child)) return found;
   }
   return nullptr;

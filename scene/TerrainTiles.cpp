@@ -6,16 +6,22 @@
 namespace zarven::scene {
 namespace {
 
+// Where the view volume reaches along one of the terrain's own axes.
+struct Reach {
+  double from, to;
+};
+
 // The tiles from `first` to `last` along one axis of the terrain's own axes: those under the
-// view volume from `from` to `to`, no more than kMaxTilesFromEye either way from the eye's.
+// view's reach, no more than kMaxTilesFromEye either way from the eye's.
 struct TileSpan {
   std::int64_t first, last;
 };
 
-TileSpan SpanOfTiles(double from, double to, double eye, double tileSize) {
+TileSpan SpanOfTiles(const Reach& view, double eye, double tileSize) {
   const double e = std::floor(eye / tileSize);
-  return {static_cast<std::int64_t>(std::max(std::floor(from / tileSize), e - static_cast<double>(kMaxTilesFromEye))),
-          static_cast<std::int64_t>(std::min(std::floor(to / tileSize), e + static_cast<double>(kMaxTilesFromEye)))};
+  return {
+      static_cast<std::int64_t>(std::max(std::floor(view.from / tileSize), e - static_cast<double>(kMaxTilesFromEye))),
+      static_cast<std::int64_t>(std::min(std::floor(view.to / tileSize), e + static_cast<double>(kMaxTilesFromEye)))};
 }
 
 }  // namespace
@@ -55,8 +61,8 @@ std::vector<TerrainTile> ChooseTerrainTiles(const TTerrainRenderer& terrain, con
   const glm::dvec2 eyeLocal(toLocal * glm::dvec4(glm::dvec3(frame.eye), 1.0));
   if (!std::isfinite(lo.x + lo.y + hi.x + hi.y + eyeLocal.x + eyeLocal.y)) return {};
   const double t = tileSize;
-  const TileSpan columns = SpanOfTiles(lo.x, hi.x, eyeLocal.x, t);
-  const TileSpan rows = SpanOfTiles(lo.y, hi.y, eyeLocal.y, t);
+  const TileSpan columns = SpanOfTiles({.from = lo.x, .to = hi.x}, eyeLocal.x, t);
+  const TileSpan rows = SpanOfTiles({.from = lo.y, .to = hi.y}, eyeLocal.y, t);
 
   // A tile is in view when the box of the whole map's heights over it is, and then the box of
   // its own heights.
