@@ -102,14 +102,13 @@ void TForm1::GLSceneViewer1MouseDown(int /*button*/, int x, int y) {
   }
   // A shot: the sound on every press, then the pick, and a live enemy is struck.
   audio::PlayShotSound(services_.media);
-  game::ClassifyPick(scene::PickAt(GLScene1, GLSceneViewer1, x, y).object, PickedProxy, PickedObject);
+  game::ClassifyPick(scene::PickAt(GLScene1, GLSceneViewer1, x, y).object,
+                     {.PickedProxy = PickedProxy, .PickedObject = PickedObject});
   if (!game::StrikeIfLive(PickedProxy, *DummyCube1, *Sphere1, GLThorFXManager1, Score))
     game::StrikeIfLive(PickedObject, *DummyCube1, *Sphere1, GLThorFXManager1, Score);
 }
 
-void TForm1::GLSceneViewer1MouseMove(int x, int /*y*/) {
-  TurnMode = game::SteeringZone(x, GLSceneViewer1.Width);
-}
+void TForm1::GLSceneViewer1MouseMove(int x, int /*y*/) { TurnMode = game::SteeringZone(x, GLSceneViewer1); }
 
 void TForm1::EndOfGame() {
   // Every finished game is offered to the table; an entered score is written to the file at

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Flight.h"
 #include "platform/Application.h"
 #include "platform/MediaControl.h"
 #include "platform/Services.h"
@@ -43,7 +44,7 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
   bool Running = false;
   bool EscLatch = false;
   std::uint32_t StartTick = 0;
-  std::int32_t TurnMode = 0;
+  game::Steering TurnMode = game::Steering::kStraight;
   std::int32_t Score = 0;
   scene::TGLBaseSceneObject* PickedProxy = nullptr;
   scene::TGLBaseSceneObject* PickedObject = nullptr;

@@ -24,6 +24,7 @@
 #include "app/MainUnit.h"
 #include "audio/Audio.h"
 #include "bench/BenchFigures.h"
+#include "game/Squadron.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -61,7 +62,7 @@ glm::ivec2 Aim(app::TForm1& form, int width, int height) {
     const glm::vec3 at = enemy.AbsolutePosition();
     const glm::vec4 clip = f.projection * f.view * glm::vec4(at, 1.0f);
     const float distance = glm::length(at - f.eye);
-    if (enemy.Tag != 99 || clip.w <= 0.0f || distance >= nearest) continue;
+    if (enemy.Tag != game::kLiveEnemy || clip.w <= 0.0f || distance >= nearest) continue;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     if (std::fabs(ndc.x) > 0.95f || std::fabs(ndc.y) > 0.95f) continue;
     nearest = distance;
@@ -111,6 +112,94 @@ void RequireRunning(const app::TForm1& form, const char* when) {
   std::exit(1);
 }
 
+// What every measurement drives: the program's window with the game in it.
+struct Bench {
+  platform::Application& app;
+  app::TForm1& form;
+  SDL_Window* window;
+  platform::MediaCommandInterpreter& media;
+};
+
+void MeasureIdleFrames(Bench& b) {
+  std::vector<double> idle;
+  for (int i = 0; i < 200; ++i) idle.push_back(Frame(b.app, b.form, b.window));
+  Report("idle frame (banner and list)", idle);
+  Report("  of which drawing", drawTimes);
+  Report("  of which the swap", swapTimes);
+  drawTimes.clear();
+  swapTimes.clear();
+}
+
+// A game: the pointer rests at the left edge, so the view turns, then goes straight for a
+// while, and so on; a shot about every second, at an enemy when one is in view.
+void MeasureGameFrames(Bench& b) {
+  app::TForm1& form = b.form;
+  form.GLSceneViewer1MouseMove(5, 300);
+  form.GLSceneViewer1MouseDown(1, 512, 384);
+  Play play;
+  play.shooting = true;
+  play.lastShot = Clock::now();
+  std::vector<double> game, triangles;
+  for (int i = 0; i < 1200; ++i) {
+    game.push_back(Frame(b.app, form, b.window, &play));
+    triangles.push_back(static_cast<double>(form.LastFrameStats().triangles));
+    if (i % 300 == 150) form.GLSceneViewer1MouseMove(512, 300);  // straight for a while, then turn again
+    if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, 300);
+  }
+  RequireRunning(form, "during the game frames");
+  Report("frame during a game (logic, drawing, swap)", game);
+  Report("  of which drawing", drawTimes);
+  Report("  of which the swap", swapTimes);
+  Report("triangles drawn in a game frame", triangles, "  ");
+  std::printf("  played: %d shots, %d hits, the bolt shown in %d of %zu frames, score line \"%s\"\n", play.shots,
+              play.hits, play.boltFrames, game.size(), form.HUDText1->Text.c_str());
+}
+
+void MeasurePicks(Bench& b) {
+  std::vector<double> picks;
+  for (int i = 0; i < 300; ++i) {
+    const int x = 37 + (i * 97) % (b.app.ViewWidth() - 74), y = 20 + (i * 61) % (b.app.ViewHeight() - 38);
+    const auto t0 = Clock::now();
+    const scene::PickHit hit = scene::PickAt(b.form.GLScene1, b.form.GLSceneViewer1, x, y);
+    picks.push_back(Ms(Clock::now() - t0));
+    (void)hit;
+  }
+  Report("pick query on a click", picks);
+}
+
+// The game logic of a frame: the frame clock's whole tick as the event loop calls it (the
+// bolt's reshaping, then the frame handler), without drawing, in batches to see below the
+// clock's resolution. The counter readings step by a 60th of a second, so that every tick
+// moves the game as a frame at 60 Hz does. First the event loop dispatches what the window
+// received (its keyboard focus), and a shot puts the bolt on an enemy.
+void MeasureGameLogic(Bench& b) {
+  app::TForm1& form = b.form;
+  b.app.SetEvents(&form, &form.Timer1);
+  for (int i = 0; i < 5; ++i) b.app.ProcessMessages();
+  std::printf("keyboard focus on the main window: %s\n", SDL_GetKeyboardFocus() == b.window ? "yes" : "no");
+  const glm::ivec2 aim = Aim(form, b.app.ViewWidth(), b.app.ViewHeight());
+  form.GLSceneViewer1MouseDown(1, aim.x, aim.y);
+  RequireRunning(form, "before the game logic was timed");
+  std::vector<double> logic;
+  double counter = platform::HighResolutionSeconds();
+  for (int batch = 0; batch < 200; ++batch) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 50; ++i) form.FrameTick(counter += 1.0 / 60.0);
+    logic.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
+    RequireRunning(form, "while the game logic was timed");
+  }
+  Report("game logic of one frame (no drawing)", logic, "us");
+
+  // Its parts: the music watch, the flight and the enemy step.
+  std::vector<double> music;
+  for (int batch = 0; batch < 200; ++batch) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 50; ++i) audio::PollMusic(b.media, form.MusicModeNow, form.MusicModePrev);
+    music.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
+  }
+  Report("  of which the music watch", music, "us");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +226,8 @@ int main(int argc, char** argv) {
   platform::DesktopSource& desktop = options.window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
   PrintErrors errors;
   platform::MediaCommandInterpreter media;
-  app::TForm1 form(app::FormServices{ticks, app.Keys(), desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
+  app::TForm1 form(
+      app::FormServices{ticks, app.Keys(), desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   std::printf("view %d x %d%s, %s\n", app.ViewWidth(), app.ViewHeight(), options.window ? " (in a window)" : "",
               glGetString(GL_RENDERER));
@@ -146,75 +236,11 @@ int main(int argc, char** argv) {
   form.FormCreate();
   std::printf("%-44s %9.3f ms\n", "start-up steps (name dialog answered at once)", Ms(Clock::now() - c0));
 
-  std::vector<double> idle;
-  for (int i = 0; i < 200; ++i) idle.push_back(Frame(app, form, window));
-  Report("idle frame (banner and list)", idle);
-  Report("  of which drawing", drawTimes);
-  Report("  of which the swap", swapTimes);
-  drawTimes.clear();
-  swapTimes.clear();
-
-  // A game: the pointer rests at the left edge, so the view turns, then goes straight for a
-  // while, and so on; a shot about every second, at an enemy when one is in view.
-  form.GLSceneViewer1MouseMove(5, 300);
-  form.GLSceneViewer1MouseDown(1, 512, 384);
-  Play play;
-  play.shooting = true;
-  play.lastShot = Clock::now();
-  std::vector<double> game, triangles;
-  for (int i = 0; i < 1200; ++i) {
-    game.push_back(Frame(app, form, window, &play));
-    triangles.push_back(static_cast<double>(form.LastFrameStats().triangles));
-    if (i % 300 == 150) form.GLSceneViewer1MouseMove(512, 300);  // straight for a while, then turn again
-    if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, 300);
-  }
-  RequireRunning(form, "during the game frames");
-  Report("frame during a game (logic, drawing, swap)", game);
-  Report("  of which drawing", drawTimes);
-  Report("  of which the swap", swapTimes);
-  Report("triangles drawn in a game frame", triangles, "  ");
-  std::printf("  played: %d shots, %d hits, the bolt shown in %d of %zu frames, score line \"%s\"\n", play.shots,
-              play.hits, play.boltFrames, game.size(), form.HUDText1->Text.c_str());
-
-  std::vector<double> picks;
-  for (int i = 0; i < 300; ++i) {
-    const int x = 37 + (i * 97) % (app.ViewWidth() - 74), y = 20 + (i * 61) % (app.ViewHeight() - 38);
-    const auto t0 = Clock::now();
-    const scene::PickHit hit = scene::PickAt(form.GLScene1, form.GLSceneViewer1, x, y);
-    picks.push_back(Ms(Clock::now() - t0));
-    (void)hit;
-  }
-  Report("pick query on a click", picks);
-
-  // The game logic of a frame: the frame clock's whole tick as the event loop calls it (the
-  // bolt's reshaping, then the frame handler), without drawing, in batches to see below the
-  // clock's resolution. The counter readings step by a 60th of a second, so that every tick
-  // moves the game as a frame at 60 Hz does. First the event loop dispatches what the window
-  // received (its keyboard focus), and a shot puts the bolt on an enemy.
-  app.SetEvents(&form, &form.Timer1);
-  for (int i = 0; i < 5; ++i) app.ProcessMessages();
-  std::printf("keyboard focus on the main window: %s\n", SDL_GetKeyboardFocus() == window ? "yes" : "no");
-  const glm::ivec2 aim = Aim(form, app.ViewWidth(), app.ViewHeight());
-  form.GLSceneViewer1MouseDown(1, aim.x, aim.y);
-  RequireRunning(form, "before the game logic was timed");
-  std::vector<double> logic;
-  double counter = platform::HighResolutionSeconds();
-  for (int batch = 0; batch < 200; ++batch) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) form.FrameTick(counter += 1.0 / 60.0);
-    logic.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
-    RequireRunning(form, "while the game logic was timed");
-  }
-  Report("game logic of one frame (no drawing)", logic, "us");
-
-  // Its parts: the music watch, the flight and the enemy step.
-  std::vector<double> music;
-  for (int batch = 0; batch < 200; ++batch) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) audio::PollMusic(media, form.MusicModeNow, form.MusicModePrev);
-    music.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
-  }
-  Report("  of which the music watch", music, "us");
+  Bench run{app, form, window, media};
+  MeasureIdleFrames(run);
+  MeasureGameFrames(run);
+  MeasurePicks(run);
+  MeasureGameLogic(run);
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -88,7 +88,7 @@ Figures Run(const bench::BenchWindow& window, scene::TForm1Components& c, scene:
 // The rig 10 units above the ground at (x, z), the camera 25 units behind it on `heading`,
 // also 10 above the ground, as the game holds them in flight.
 void Fly(scene::TForm1Components& c, double x, double z, double heading) {
-  const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {0, 1, 0}, heading);
+  const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = heading});
   const auto& terrain = *c.TerrainRenderer1;
   const float rigY = terrain.HeightUnder({static_cast<float>(x), 0, static_cast<float>(z)}) + 10;
   c.DummyCube1->Position = {static_cast<float>(x), rigY, static_cast<float>(z), 1};
@@ -125,7 +125,7 @@ int main() try {
     const auto flight = [&](int i) {
       if (i == 0) x = z = heading = 0;
       if (i % 300 >= 180) heading += 1;
-      const glm::vec3 d = scene::RotateAbout({0, 0, -1}, {0, 1, 0}, heading);
+      const glm::vec3 d = scene::RotateAbout({0, 0, -1}, {.axis = {0, 1, 0}, .degrees = heading});
       x += d.x * 50.0 / 60.0;
       z += d.z * 50.0 / 60.0;
       Fly(c, x, z, heading);

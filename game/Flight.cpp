@@ -10,18 +10,18 @@ constexpr int kZoneDivisor = 10;
 
 }  // namespace
 
-std::int32_t SteeringZone(int x, int viewWidth) {
-  if (x < viewWidth / kZoneDivisor) return kTurnLeft;
-  if (x > (9 * viewWidth) / kZoneDivisor) return kTurnRight;
-  return kStraight;
+Steering SteeringZone(int pointerX, const scene::TGLSceneViewer& view) {
+  if (pointerX < view.Width / kZoneDivisor) return Steering::kTurnLeft;
+  if (pointerX > (9 * view.Width) / kZoneDivisor) return Steering::kTurnRight;
+  return Steering::kStraight;
 }
 
-void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, std::int32_t turnMode, double deltaTime) {
+void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, Steering turnMode, double deltaTime) {
   const float f = static_cast<float>(kSpeedFactor * deltaTime);
   const float cx = camera.Position.x, cz = camera.Position.z;
   rig.MoveBy(-cx * f, 0.0f, -cz * f);
-  if (turnMode == kTurnLeft) camera.OrbitTarget(0.0f, kTurnFactor * f);
-  if (turnMode == kTurnRight) camera.OrbitTarget(0.0f, -kTurnFactor * f);
+  if (turnMode == Steering::kTurnLeft) camera.OrbitTarget(/*pitchDelta=*/0.0f, /*turnAngle=*/kTurnFactor * f);
+  if (turnMode == Steering::kTurnRight) camera.OrbitTarget(/*pitchDelta=*/0.0f, /*turnAngle=*/-kTurnFactor * f);
 }
 
 void FollowTerrain(scene::TDummyCube& rig, scene::TGLCamera& camera, scene::TSphere& emitter,

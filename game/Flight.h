@@ -3,17 +3,20 @@
 // swings around the rig to steer, and rig and camera are held above the terrain.
 #include <cstdint>
 
+#include "scene/Components.h"
 #include "scene/SceneObjects.h"
 
 namespace zarven::game {
 
-constexpr std::int32_t kStraight = 0, kTurnLeft = 1, kTurnRight = 2;
+// The steering zone the pointer was last moved into (TurnMode): the left and right tenths of
+// the view turn the flight that way, the rest flies straight on.
+enum class Steering : std::int32_t { kStraight = 0, kTurnLeft = 1, kTurnRight = 2 };
 
-// The steering zone under the pointer: the left and right tenths of the view turn.
-std::int32_t SteeringZone(int x, int viewWidth);
+// The steering zone under the pointer at `pointerX` pixels from the view's left edge.
+Steering SteeringZone(int pointerX, const scene::TGLSceneViewer& view);
 
 // Forward motion and steering for one frame (the camera's offset is taken before the turn).
-void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, std::int32_t turnMode, double deltaTime);
+void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, Steering turnMode, double deltaTime);
 
 // The emitter to the camera, then rig and camera 10 units above the terrain below each.
 void FollowTerrain(scene::TDummyCube& rig, scene::TGLCamera& camera, scene::TSphere& emitter,

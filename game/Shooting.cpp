@@ -3,9 +3,16 @@
 #include <cmath>
 
 namespace zarven::game {
+namespace {
 
-void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*& PickedProxy,
-                  scene::TGLBaseSceneObject*& PickedObject) {
+constexpr std::int32_t kPointsPerStep = 10;   // for the hit, and again for every full step
+constexpr double kPointsDistanceStep = 50.0;  // units of horizontal distance
+
+}  // namespace
+
+void ClassifyPick(scene::TGLBaseSceneObject* picked, PickedFields fields) {
+  scene::TGLBaseSceneObject*& PickedProxy = fields.PickedProxy;
+  scene::TGLBaseSceneObject*& PickedObject = fields.PickedObject;
   if (picked == nullptr) {
     if (PickedProxy != nullptr) {
       PickedProxy = nullptr;
@@ -24,8 +31,8 @@ void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*&
 }
 
 std::int32_t PointsForDistance(double horizontalDistance) {
-  const auto steps = static_cast<std::int32_t>(horizontalDistance / 50.0 + 1.0);  // truncated
-  return 10 * steps;
+  const auto steps = static_cast<std::int32_t>(horizontalDistance / kPointsDistanceStep + 1.0);  // truncated
+  return kPointsPerStep * steps;
 }
 
 bool StrikeIfLive(scene::TGLBaseSceneObject* target, const scene::TDummyCube& rig, scene::TSphere& emitter,

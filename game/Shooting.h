@@ -9,10 +9,16 @@
 
 namespace zarven::game {
 
+// The two fields in which a shot remembers what its pick found, named as the window names them,
+// so that a call says which is which: ClassifyPick(hit, {.PickedProxy = ..., .PickedObject = ...}).
+struct PickedFields {
+  scene::TGLBaseSceneObject*& PickedProxy;
+  scene::TGLBaseSceneObject*& PickedObject;
+};
+
 // Updates the two remembered objects from a pick result: a proxy gives (proxy, none), any other
 // drawable object (none, object); an empty pick clears both only while a proxy was held.
-void ClassifyPick(scene::TGLBaseSceneObject* picked, scene::TGLBaseSceneObject*& PickedProxy,
-                  scene::TGLBaseSceneObject*& PickedObject);
+void ClassifyPick(scene::TGLBaseSceneObject* picked, PickedFields fields);
 
 // 10 points plus 10 for every full 50 units of horizontal distance.
 std::int32_t PointsForDistance(double horizontalDistance);

@@ -72,7 +72,7 @@ void EnemyStep(scene::TDummyCube& group, const scene::TDummyCube& rig, scene::TS
     scene::TGLBaseSceneObject& e = *group.ChildAt(i);
     // Minus Direction x Up is the heading: forward at full speed.
     e.StepSideways(static_cast<float>(-kEnemySpeed * deltaTime));
-    if (e.Tag < kLiveEnemy) {
+    if (SinksAsStruck(e.Tag)) {
       e.TurnBy(-kStruckBend);
       // From the emitter to the enemy; rig and emitter are only ever moved, never turned.
       bolt.Target.x = e.Position.x - rig.Position.x - emitter.Position.x;

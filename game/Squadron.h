@@ -18,8 +18,13 @@ constexpr double kEnemySpeed = 150.0;      // units per second
 constexpr float kStruckBend = 1.0f;        // degrees per frame
 constexpr double kEnemyRange = 2048.0;     // along x or z from the player rig
 constexpr float kPutBackDistance = 1024.0f;
-constexpr std::int32_t kLiveEnemy = 99;
-constexpr std::int32_t kStruckEnemy = 98;
+
+// An enemy's state, kept in its Tag. Only a live enemy can be struck; a struck one sinks until it
+// is put back into play, live again.
+enum EnemyState : std::int32_t { kStruckEnemy = 98, kLiveEnemy = 99 };
+
+// The enemy step takes every Tag below kLiveEnemy for a struck enemy.
+constexpr bool SinksAsStruck(std::int32_t tag) { return tag < kLiveEnemy; }
 
 // The master's set-up at start-up, in this order: its mesh from `meshFile`, its size, its
 // height and its heading (the program's first random draw). A mesh that cannot be read

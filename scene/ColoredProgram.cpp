@@ -32,9 +32,11 @@ gl::VertexArray MakeColoredVertexArray(const gl::Buffer& buffer) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the buffer as a pointer
                         reinterpret_cast<const void*>(offsetof(ColoredVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the buffer as a pointer
                         reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
   glBindVertexArray(0);
   return vao;

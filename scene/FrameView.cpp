@@ -10,10 +10,11 @@ namespace {
 
 const TGLLightSource* FindShiningLight(const TGLBaseSceneObject& node) {
   for (int i = 0; i < node.ChildCount(); ++i) {
-    const TGLBaseSceneObject* child = node.ChildAt(i);
-    if (const auto* light = dynamic_cast<const TGLLightSource*>(child); light != nullptr && light->Shining)
+    const TGLBaseSceneObject& child = *node.ChildAt(i);
+    if (const auto* light = dynamic_cast<const TGLLightSource*>(&child); light != nullptr && light->Shining)
       return light;
-    if (const TGLLightSource* found = FindShiningLight(*child)) return found;
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): a failed dynamic_cast is no null child
+    if (const TGLLightSource* found = FindShiningLight(child)) return found;
   }
   return nullptr;
 }
@@ -31,7 +32,8 @@ FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int
   f.light = FindShiningLight(scene.Objects);
   const TGLCamera* camera = viewer.Camera;
   if (camera == nullptr) return f;
-  const Frustum fr = PerspectiveFor(width, height, camera->FocalLength, camera->DepthOfView);
+  const Frustum fr = PerspectiveFor({.width = width, .height = height},
+                                    {.focalLength = camera->FocalLength, .depthOfView = camera->DepthOfView});
   f.nearPlane = fr.nearPlane;
   f.farPlane = fr.farPlane;
   f.left = fr.left;

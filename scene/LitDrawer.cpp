@@ -76,6 +76,7 @@ LitMesh UploadLitMesh(const std::vector<glm::vec3>& positions, const std::vector
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3),
+                        // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the buffer as a pointer
                         reinterpret_cast<const void*>(sizeof(glm::vec3)));
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(indices.size());

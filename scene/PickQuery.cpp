@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -15,13 +16,14 @@ namespace {
 
 struct Ray {
   glm::vec3 origin;
-  glm::vec3 direction;  // unit length, world
+  glm::vec3 direction;  // unit length in world axes; in a mesh's own axes, as its matrix makes it
 };
 
 // Distance along the ray of its entry into a triangle's front face (counter-clockwise seen
-// from outside), or < 0.
-float FrontFaceHit(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b,
-                   const glm::vec3& c) {
+// from outside), in lengths of its direction, or < 0.
+float FrontFaceHit(const Ray& ray, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const glm::vec3& o = ray.origin;
+  const glm::vec3& d = ray.direction;
   const glm::vec3 e1 = b - a, e2 = c - a;
   const glm::vec3 p = glm::cross(d, e2);
   const float det = glm::dot(e1, p);
@@ -78,8 +80,11 @@ class PickVisitor final : public SceneVisitor {
       constexpr float kStep = 1.0f;                                  // a quarter of a height sample
       float previousT = 0.0f;
       float previousGap = ray.origin.y - terrain.HeightUnder(ray.origin);
-      for (float t = kStep; t <= reach + kStep; t += kStep) {
-        const float tt = std::min(t, reach);
+      // Whole steps counted in an integer (a float counter would stop growing past 2^24); the
+      // last one ends at the reach.
+      const auto steps = static_cast<std::int64_t>(std::ceil(reach / kStep));
+      for (std::int64_t k = 1; k <= steps; ++k) {
+        const float tt = std::min(static_cast<float>(k) * kStep, reach);
         const glm::vec3 p = ray.origin + ray.direction * tt;
         const float gap = p.y - terrain.HeightUnder(p);
         if (previousGap > 0.0f && gap <= 0.0f) {
@@ -95,7 +100,6 @@ class PickVisitor final : public SceneVisitor {
         }
         previousT = tt;
         previousGap = gap;
-        if (tt >= reach) break;
       }
     }
   }
@@ -156,13 +160,14 @@ class PickVisitor final : public SceneVisitor {
     for (const Ray& ray : rays_) {
       const glm::vec3 o = glm::vec3(toOwn * glm::vec4(ray.origin, 1.0f));
       const glm::vec3 d = glm::vec3(toOwn * glm::vec4(ray.direction, 0.0f));
+      const Ray own{o, d};  // the ray in the mesh's own axes
       // Bounding sphere first: most rays miss most enemies.
       const glm::vec3 oc = o - mesh->bounds.center;
       const float a = glm::dot(d, d), b = glm::dot(oc, d), c = glm::dot(oc, oc) - mesh->bounds.radius * mesh->bounds.radius;
       if (c > 0.0f && (b > 0.0f || b * b - a * c < 0.0f)) continue;
       float nearest = std::numeric_limits<float>::max();
       for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const float t = FrontFaceHit(o, d, positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]);
+        const float t = FrontFaceHit(own, positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]);
         if (t > 0.0f && t < nearest) nearest = t;
       }
       if (nearest < std::numeric_limits<float>::max()) OfferAt(placed, ray, nearest);

@@ -7,14 +7,14 @@
 
 namespace zarven::scene {
 
-Frustum PerspectiveFor(int width, int height, float focalLength, float depthOfView, double pixelsPerInch) {
-  const double m = std::max(1, std::max(width, height));
+Frustum PerspectiveFor(ViewPixels view, Lens lens, double pixelsPerInch) {
+  const double m = std::max(1, std::max(view.width, view.height));
   Frustum f;
-  f.nearPlane = 2.0 * focalLength * pixelsPerInch / (25.4 * m);
-  f.farPlane = f.nearPlane + depthOfView;
-  f.right = width / (2.0 * m);
+  f.nearPlane = 2.0 * lens.focalLength * pixelsPerInch / (25.4 * m);
+  f.farPlane = f.nearPlane + lens.depthOfView;
+  f.right = view.width / (2.0 * m);
   f.left = -f.right;
-  f.top = height / (2.0 * m);
+  f.top = view.height / (2.0 * m);
   f.bottom = -f.top;
   return f;
 }

@@ -17,7 +17,18 @@ struct Frustum {
   glm::mat4 Matrix() const;
 };
 
-Frustum PerspectiveFor(int width, int height, float focalLength, float depthOfView,
-                       double pixelsPerInch = kLogicalPixelsPerInch);
+// A view's size in pixels.
+struct ViewPixels {
+  int width = 0, height = 0;
+};
+
+// A camera's FocalLength and DepthOfView.
+struct Lens {
+  float focalLength = 0, depthOfView = 0;
+};
+
+// Callers name the fields, so that width and height, or the two lengths, cannot trade places:
+// PerspectiveFor({.width = w, .height = h}, {.focalLength = 50, .depthOfView = 500}).
+Frustum PerspectiveFor(ViewPixels view, Lens lens, double pixelsPerInch = kLogicalPixelsPerInch);
 
 }  // namespace zarven::scene

@@ -8,7 +8,8 @@
 #include "scene/SceneVisitor.h"
 
 namespace zarven::scene {
-void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) {
+void BuildUnitSphere(const TSphere& sphere, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) {
+  const int slices = sphere.Slices, stacks = sphere.Stacks;
   positions.clear();
   indices.clear();
   for (int j = 0; j <= stacks; ++j) {
@@ -27,7 +28,6 @@ void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, 
     }
   }
 }
-
 
 // Walks the scene graph in order and draws each visible object before its children.
 class DrawVisitor final : public SceneVisitor {
@@ -57,7 +57,7 @@ class DrawVisitor final : public SceneVisitor {
     if (r_.sphereSlices_ != sphere.Slices || r_.sphereStacks_ != sphere.Stacks) {
       std::vector<glm::vec3> positions;
       std::vector<unsigned> indices;
-      BuildUnitSphere(sphere.Slices, sphere.Stacks, positions, indices);
+      BuildUnitSphere(sphere, positions, indices);
       r_.unitSphere_ = UploadLitMesh(positions, positions, indices);
       r_.sphereSlices_ = sphere.Slices;
       r_.sphereStacks_ = sphere.Stacks;

@@ -42,7 +42,7 @@ class Renderer {
   int sphereSlices_ = 0, sphereStacks_ = 0;
 };
 
-// A unit sphere's triangles (positions equal normals) with the given slices and stacks.
-void BuildUnitSphere(int slices, int stacks, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices);
+// A unit sphere's triangles (positions equal normals) with the sphere's Slices and Stacks.
+void BuildUnitSphere(const TSphere& sphere, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices);
 
 }  // namespace zarven::scene

@@ -60,6 +60,12 @@ class TForm1Components {
 
   // hiscore1 to hiscore9 in rank order.
   std::array<THUDText*, 9> HiscoreLines() const;
+
+ private:
+  // The description in three parts, in this order.
+  void DescribeComponents();  // outside the scene graph
+  void DescribeSceneGraph();  // every object, in drawing order
+  void DescribeView();        // GLSceneViewer1
 };
 
 }  // namespace zarven::scene

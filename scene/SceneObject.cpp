@@ -7,10 +7,10 @@
 
 namespace zarven::scene {
 
-glm::vec3 RotateAbout(const glm::vec3& v, const glm::vec3& u, double degrees) {
-  const double t = degrees * std::numbers::pi / 180.0;
+glm::vec3 RotateAbout(const glm::vec3& v, const Rotation& rotation) {
+  const double t = rotation.degrees * std::numbers::pi / 180.0;
   const double c = std::cos(t), s = std::sin(t);
-  const glm::dvec3 dv(v), du(u);
+  const glm::dvec3 dv(v), du(rotation.axis);
   const glm::dvec3 r = dv * c + glm::cross(du, dv) * s + du * glm::dot(du, dv) * (1.0 - c);
   return glm::vec3(r);
 }
@@ -50,13 +50,15 @@ void TGLBaseSceneObject::StepSideways(float distance) {
 
 void TGLBaseSceneObject::TurnBy(float angle) {
   const glm::vec3 axis = glm::normalize(glm::vec3(Up));
-  Direction = glm::vec4(RotateAbout(glm::vec3(Direction), axis, -static_cast<double>(angle)), 0.0f);
+  Direction =
+      glm::vec4(RotateAbout(glm::vec3(Direction), {.axis = axis, .degrees = -static_cast<double>(angle)}), 0.0f);
 }
 
 void TGLBaseSceneObject::SetRollAngle(float degrees) {
   if (degrees == rollAngle_) return;
   const glm::vec3 axis = glm::normalize(glm::vec3(Direction));
-  Up = glm::vec4(RotateAbout(glm::vec3(Up), axis, static_cast<double>(degrees) - rollAngle_), 0.0f);
+  Up =
+      glm::vec4(RotateAbout(glm::vec3(Up), {.axis = axis, .degrees = static_cast<double>(degrees) - rollAngle_}), 0.0f);
   rollAngle_ = degrees;
 }
 

@@ -73,7 +73,15 @@ class TGLCustomSceneObject : public TGLBaseSceneObject {
   void Accept(SceneVisitor& visitor) override;
 };
 
-// Rotates v right-handed by `degrees` about the unit axis u (counter-clockwise seen from u's tip).
-glm::vec3 RotateAbout(const glm::vec3& v, const glm::vec3& u, double degrees);
+// A turn by `degrees` about the unit axis `axis`, right-handed (counter-clockwise seen from the
+// axis's tip). Callers name the fields, so that the axis and the vector turned cannot trade
+// places: RotateAbout(v, {.axis = {0, 1, 0}, .degrees = 30}).
+struct Rotation {
+  glm::vec3 axis;
+  double degrees = 0;
+};
+
+// v turned by `rotation`.
+glm::vec3 RotateAbout(const glm::vec3& v, const Rotation& rotation);
 
 }  // namespace zarven::scene

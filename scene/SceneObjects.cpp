@@ -13,6 +13,9 @@ void TGLCamera::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLLightSource::Accept(SceneVisitor& v) { v.Visit(*this); }
 void THUDText::Accept(SceneVisitor& v) { v.Visit(*this); }
 
+// The scene's operation keeps its two angles in this order; callers name them in /*pitchDelta=*/ and
+// /*turnAngle=*/ comments, which bugprone-argument-comment checks.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named at every call, see above
 void TGLCamera::OrbitTarget(float pitchDelta, float turnAngle) {
   if (TargetObject == nullptr) return;
   // Work in the parent's axes, where Position and Up are given: when the target is the parent
@@ -24,10 +27,11 @@ void TGLCamera::OrbitTarget(float pitchDelta, float turnAngle) {
     target = glm::vec3(glm::inverse(parentToWorld) * glm::vec4(TargetObject->AbsolutePosition(), 1.0f));
   }
   const glm::vec3 up = glm::normalize(glm::vec3(Up));
-  glm::vec3 offset = RotateAbout(glm::vec3(Position) - target, up, turnAngle);
+  glm::vec3 offset = RotateAbout(glm::vec3(Position) - target, {.axis = up, .degrees = turnAngle});
   if (pitchDelta != 0.0f) {
     const glm::vec3 across = glm::cross(up, offset);
-    if (glm::length(across) > 0.0f) offset = RotateAbout(offset, glm::normalize(across), pitchDelta);
+    if (glm::length(across) > 0.0f)
+      offset = RotateAbout(offset, {.axis = glm::normalize(across), .degrees = pitchDelta});
   }
   Position = glm::vec4(target + offset, 1.0f);
 }

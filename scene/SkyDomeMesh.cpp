@@ -6,6 +6,7 @@
 namespace zarven::scene {
 namespace {
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): elevation, then azimuth; called only in BuildSkyDome
 glm::vec3 OnSphere(double elevationDeg, double azimuthDeg) {
   const double e = elevationDeg * std::numbers::pi / 180.0, a = azimuthDeg * std::numbers::pi / 180.0;
   return glm::vec3(static_cast<float>(std::cos(e) * std::cos(a)), static_cast<float>(std::cos(e) * std::sin(a)),

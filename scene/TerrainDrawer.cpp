@@ -7,6 +7,7 @@
 #include <string>
 
 #include "scene/Components.h"
+#include "scene/TerrainTiles.h"
 #include "scene/gl/FogGlsl.h"
 
 namespace zarven::scene {
@@ -102,10 +103,6 @@ void main() {
 // units the picture already changes.
 constexpr double kFlatDetailDistance = 240.0;
 
-// At most this many tiles either way from the camera's tile: bounds the work of a frame even
-// for a terrain scaled so small that the view would hold millions of tiles.
-constexpr std::int64_t kMaxTilesFromEye = 64;
-
 int ModeOf(TGLTextureMode mode) {
   switch (mode) {
     case TGLTextureMode::tmDecal: return 0;
@@ -116,35 +113,24 @@ int ModeOf(TGLTextureMode mode) {
   return 0;
 }
 
-using Plane = glm::dvec4;
-
-// The six planes of the view volume in the axes that `clip` maps from; inside is >= 0.
-std::array<Plane, 6> FrustumPlanes(const glm::dmat4& clip) {
-  auto row = [&](int k) { return glm::dvec4(clip[0][k], clip[1][k], clip[2][k], clip[3][k]); };
-  return {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-}
-
-bool BoxOutside(const std::array<Plane, 6>& planes, const glm::dvec3& lo, const glm::dvec3& hi) {
-  for (const Plane& p : planes) {
-    const glm::dvec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
-    if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return true;
-  }
-  return false;
-}
-
 double Fraction(double v) { return v - std::floor(v); }
 
 std::uint64_t KeyOf(const HeightTile& t) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.left)) << 32 | static_cast<std::uint32_t>(t.top);
 }
 
-// The squares from column i0 to i1 and row j0 to j1 of a tile of `size` squares, as indices
-// into its (size + 1)^2 samples (row by row): each split along the diagonal from (i + 1, j) to
-// (i, j + 1), as the height query splits it, counter-clockwise seen from the terrain's +z side.
-void AppendSquares(int size, int i0, int i1, int j0, int j1, std::vector<unsigned>& out) {
+// A block of squares of a tile: columns from i0 up to i1 and rows from j0 up to j1.
+struct SquareBlock {
+  int i0, i1, j0, j1;
+};
+
+// The squares of `block` in a tile of `size` squares, as indices into its (size + 1)^2 samples
+// (row by row): each split along the diagonal from (i + 1, j) to (i, j + 1), as the height query
+// splits it, counter-clockwise seen from the terrain's +z side.
+void AppendSquares(int size, const SquareBlock& block, std::vector<unsigned>& out) {
   const unsigned side = static_cast<unsigned>(size) + 1;
-  for (unsigned j = static_cast<unsigned>(j0); j < static_cast<unsigned>(j1); ++j) {
-    for (unsigned i = static_cast<unsigned>(i0); i < static_cast<unsigned>(i1); ++i) {
+  for (unsigned j = static_cast<unsigned>(block.j0); j < static_cast<unsigned>(block.j1); ++j) {
+    for (unsigned i = static_cast<unsigned>(block.i0); i < static_cast<unsigned>(block.i1); ++i) {
       const unsigned v00 = j * side + i, v10 = v00 + 1, v01 = v00 + side, v11 = v01 + 1;
       out.insert(out.end(), {v00, v10, v01, v10, v11, v01});
     }
@@ -196,7 +182,9 @@ void TerrainDrawer::PrepareGrid(int tileSize) {
   for (int b = 0; b < kBlocks; ++b) {
     const size_t bi = static_cast<size_t>(b % kBlocksPerSide), bj = static_cast<size_t>(b / kBlocksPerSide);
     blockFirst_[static_cast<size_t>(b)] = indices.size();
-    AppendSquares(tileSize, blockEdge_[bi], blockEdge_[bi + 1], blockEdge_[bj], blockEdge_[bj + 1], indices);
+    AppendSquares(tileSize,
+                  {.i0 = blockEdge_[bi], .i1 = blockEdge_[bi + 1], .j0 = blockEdge_[bj], .j1 = blockEdge_[bj + 1]},
+                  indices);
     blockCount_[static_cast<size_t>(b)] = static_cast<GLsizei>(indices.size() - blockFirst_[static_cast<size_t>(b)]);
   }
   fineCount_ = static_cast<GLsizei>(indices.size());
@@ -266,172 +254,143 @@ void TerrainDrawer::Trim(std::size_t budget) {
   }
 }
 
-void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning,
-                         RenderStats& stats) {
-  ++frame_;
-  report_.tiles.clear();
-  report_.fineTiles = report_.coarseTiles = 0;
-  report_.triangles = 0;
-  TGLBitmapHDS* hds = terrain.HeightDataSource;
-  const int tileSize = terrain.TileSize;
-  if (hds != source_ || (hds != nullptr && hds->Revision() != sourceRevision_) || tileSize != gridSize_) {
+void TerrainDrawer::ForgetTilesOfAnotherSource(const TTerrainRenderer& terrain) {
+  const TGLBitmapHDS* hds = terrain.HeightDataSource;
+  if (hds != source_ || (hds != nullptr && hds->Revision() != sourceRevision_) || terrain.TileSize != gridSize_) {
     tiles_.clear();
     lru_.clear();
     tileBytes_ = 0;
     source_ = hds;
     sourceRevision_ = hds != nullptr ? hds->Revision() : 0;
   }
+}
+
+TerrainDrawer::Look TerrainDrawer::SetUpMaterials(const TTerrainRenderer& terrain, const RendererTuning& tuning) {
+  // The ground material and the one its Texture2Name names, from the terrain's library.
+  Look look;
+  look.groundMaterial = &terrain.Material;
+  if (TGLMaterialLibrary* library = terrain.Material.MaterialLibrary) {
+    look.groundEntry = library->ByName(terrain.Material.LibMaterialName);
+    if (look.groundEntry != nullptr) {
+      look.groundMaterial = &look.groundEntry->Material;
+      if (!look.groundEntry->Texture2Name.empty()) look.detailEntry = library->ByName(look.groundEntry->Texture2Name);
+    }
+  }
+  const bool groundOn = ground_.Bind(look.groundMaterial->Texture, 0);
+  look.detailOn = look.detailEntry != nullptr && detail_.Bind(look.detailEntry->Material.Texture, 1, tuning.greyAsRgba);
+  look.groundMode = groundOn ? ModeOf(look.groundMaterial->Texture.TextureMode) : -1;
+  look.detailMode = look.detailOn ? ModeOf(look.detailEntry->Material.Texture.TextureMode) : -1;
+  const double t = terrain.TileSize;
+  look.period = t * static_cast<double>(terrain.TilesPerTexture);
+  if (!(look.period > 0.0) || !std::isfinite(look.period)) look.period = t;
+  return look;
+}
+
+void TerrainDrawer::UseProgram(const Program& program, const FrameView& frame, const Look& look) {
+  const gl::ShaderProgram& shader = program.shader;
+  const glm::vec3 gScale = look.groundEntry != nullptr ? look.groundEntry->TextureScale : glm::vec3(1);
+  const glm::vec3 gOffset = look.groundEntry != nullptr ? look.groundEntry->TextureOffset : glm::vec3(0);
+  shader.Use();
+  shader.Set("uProjection", frame.projection);
+  gl::SetFogUniforms(shader, frame.fogOn, frame.fog);
+  shader.Set("uBaseColor", glm::vec3(look.groundMaterial->FrontProperties.Diffuse));
+  shader.Set("uGround", 0);
+  shader.Set("uDetail", 1);
+  shader.Set("uGroundScaleOffset", glm::vec4(gScale.x, gScale.y, gOffset.x, gOffset.y));
+  if (look.detailOn) {
+    const glm::vec3 ds = look.detailEntry->TextureScale, o = look.detailEntry->TextureOffset;
+    shader.Set("uDetailScaleOffset", glm::vec4(ds.x, ds.y, o.x, o.y));
+    if (detail_.FarColour()) shader.Set("uDetailFar", *detail_.FarColour());
+  }
+  shader.Set("uTexStep", static_cast<float>(1.0 / look.period));
+}
+
+void TerrainDrawer::DrawTile(const TerrainTile& chosen, const Program& program, const TileFrame& frame) {
+  auto found = tiles_.find(KeyOf(*chosen.heights));
+  GpuTile& tile = found != tiles_.end() ? found->second : Upload(chosen.heights);
+  tile.lastFrame = frame_;
+  lru_.splice(lru_.begin(), lru_, tile.lru);
+  glm::dmat4 mv = frame.viewModel;
+  mv[3] = frame.viewModel[0] * static_cast<double>(chosen.column) +
+          frame.viewModel[1] * static_cast<double>(chosen.row) + frame.viewModel[3];
+  const glm::mat4 mvf(mv);
+  glUniformMatrix4fv(program.modelView, 1, GL_FALSE, &mvf[0][0]);
+  glUniform2f(program.texOrigin, static_cast<float>(Fraction(static_cast<double>(chosen.column) / frame.period)),
+              static_cast<float>(Fraction(static_cast<double>(chosen.row) / frame.period)));
+  glBindVertexArray(tile.vao.get());
+  if (chosen.coarse) {
+    glDrawElements(GL_TRIANGLES, coarseCount_, GL_UNSIGNED_INT,
+                   // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the bound buffer as a pointer
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(fineCount_) * sizeof(unsigned)));
+    report_.triangles += coarseCount_ / 3;
+    ++report_.coarseTiles;
+  } else {
+    // The blocks in view, neighbours in index order joined into one range.
+    counts_.clear();
+    offsets_.clear();
+    size_t end = SIZE_MAX;
+    for (int b = 0; b < kBlocks; ++b) {
+      const size_t k = static_cast<size_t>(b), bi = k % kBlocksPerSide, bj = k / kBlocksPerSide;
+      if (blockCount_[k] == 0) continue;
+      const glm::dvec3 lo(static_cast<double>(chosen.column + blockEdge_[bi]),
+                          static_cast<double>(chosen.row + blockEdge_[bj]), tile.blockLow[k]);
+      const glm::dvec3 hi(static_cast<double>(chosen.column + blockEdge_[bi + 1]),
+                          static_cast<double>(chosen.row + blockEdge_[bj + 1]), tile.blockHigh[k]);
+      if (BoxOutside(frame.planes, {lo, hi})) continue;
+      if (blockFirst_[k] == end) {
+        counts_.back() += blockCount_[k];
+      } else {
+        counts_.push_back(blockCount_[k]);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the bound buffer as a pointer
+        offsets_.push_back(reinterpret_cast<const void*>(blockFirst_[k] * sizeof(unsigned)));
+      }
+      end = blockFirst_[k] + static_cast<size_t>(blockCount_[k]);
+      report_.triangles += blockCount_[k] / 3;
+    }
+    glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                        static_cast<GLsizei>(counts_.size()));
+    ++report_.fineTiles;
+  }
+  report_.tiles.push_back({chosen.column, chosen.row, chosen.coarse});
+}
+
+void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning,
+                         RenderStats& stats) {
+  ++frame_;
+  report_.tiles.clear();
+  report_.fineTiles = report_.coarseTiles = 0;
+  report_.triangles = 0;
+  ForgetTilesOfAnotherSource(terrain);
   report_.cachedTiles = tiles_.size();
   report_.cachedBytes = tileBytes_;
-  if (hds == nullptr || hds->Size() == 0 || tileSize < 1) return;
-  if (tileSize != gridSize_) PrepareGrid(tileSize);
+  TGLBitmapHDS* hds = terrain.HeightDataSource;
+  if (hds == nullptr || hds->Size() == 0 || terrain.TileSize < 1) return;
+  if (terrain.TileSize != gridSize_) PrepareGrid(terrain.TileSize);
 
+  std::vector<TerrainTile> visible = ChooseTerrainTiles(terrain, frame);
+  const Look look = SetUpMaterials(terrain, tuning);
   const glm::dmat4 model(terrain.AbsoluteMatrix());
-  const glm::dmat4 viewModel = glm::dmat4(frame.view) * model;
-  const glm::dmat4 clip = glm::dmat4(frame.projection) * viewModel;
-  const glm::dmat4 toLocal = glm::inverse(model), clipToLocal = glm::inverse(clip);
-  const auto planes = FrustumPlanes(clip);
+  TileFrame tileFrame;
+  tileFrame.viewModel = glm::dmat4(frame.view) * model;
+  tileFrame.planes = FrustumPlanes(glm::dmat4(frame.projection) * tileFrame.viewModel);
+  tileFrame.period = look.period;
 
-  // The tiles under the view volume's corners, limited to a square around the camera.
-  glm::dvec2 lo(HUGE_VAL), hi(-HUGE_VAL);
-  for (int k = 0; k < 8; ++k) {
-    const glm::dvec4 p = clipToLocal * glm::dvec4(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1, 1);
-    lo = glm::min(lo, glm::dvec2(p) / p.w);
-    hi = glm::max(hi, glm::dvec2(p) / p.w);
-  }
-  const glm::dvec2 eyeLocal(toLocal * glm::dvec4(glm::dvec3(frame.eye), 1.0));
-  if (!std::isfinite(lo.x + lo.y + hi.x + hi.y + eyeLocal.x + eyeLocal.y)) return;
-  const double t = tileSize;
-  auto tileRange = [&](double from, double to, double eye, std::int64_t& first, std::int64_t& last) {
-    const double e = std::floor(eye / t);
-    first = static_cast<std::int64_t>(std::max(std::floor(from / t), e - kMaxTilesFromEye));
-    last = static_cast<std::int64_t>(std::min(std::floor(to / t), e + kMaxTilesFromEye));
-  };
-  std::int64_t i0, i1, j0, j1;
-  tileRange(lo.x, hi.x, eyeLocal.x, i0, i1);
-  tileRange(lo.y, hi.y, eyeLocal.y, j0, j1);
-
-  struct Visible {
-    std::int64_t c0, r0;
-    std::shared_ptr<const HeightTile> heights;
-    double distance;
-    bool coarse;
-  };
-  std::vector<Visible> visible;
-  const double allLo = hds->MinHeight() - 128.0, allHi = hds->MaxHeight() - 128.0;
-  for (std::int64_t j = j0; j <= j1; ++j) {
-    for (std::int64_t i = i0; i <= i1; ++i) {
-      const double c0 = static_cast<double>(i) * t, r0 = static_cast<double>(j) * t;
-      if (BoxOutside(planes, {c0, r0, allLo}, {c0 + t, r0 + t, allHi})) continue;
-      auto heights = hds->GetTile(i * tileSize, j * tileSize, tileSize);
-      if (BoxOutside(planes, {c0, r0, heights->minHeight - 128.0}, {c0 + t, r0 + t, heights->maxHeight - 128.0}))
-        continue;
-      const glm::dvec3 centre(model * glm::dvec4(c0 + t / 2, r0 + t / 2, 0.0, 1.0));
-      const double distance = glm::length(centre - glm::dvec3(frame.eye));
-      visible.push_back({i * tileSize, j * tileSize, std::move(heights), distance,
-                         distance >= static_cast<double>(terrain.QualityDistance)});
-    }
-  }
-  // Nearest first, so that hidden fragments farther away fail the depth test early.
-  std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
-
-  // The ground material and the one its Texture2Name names, from the terrain's library.
-  const TGLMaterial* groundMaterial = &terrain.Material;
-  const TGLLibMaterial* groundEntry = nullptr;
-  const TGLLibMaterial* detailEntry = nullptr;
-  if (TGLMaterialLibrary* library = terrain.Material.MaterialLibrary) {
-    groundEntry = library->ByName(terrain.Material.LibMaterialName);
-    if (groundEntry != nullptr) {
-      groundMaterial = &groundEntry->Material;
-      if (!groundEntry->Texture2Name.empty()) detailEntry = library->ByName(groundEntry->Texture2Name);
-    }
-  }
-  const bool groundOn = ground_.Bind(groundMaterial->Texture, 0);
-  const bool detailOn = detailEntry != nullptr && detail_.Bind(detailEntry->Material.Texture, 1, tuning.greyAsRgba);
-  const int groundMode = groundOn ? ModeOf(groundMaterial->Texture.TextureMode) : -1;
-  const int detailMode = detailOn ? ModeOf(detailEntry->Material.Texture.TextureMode) : -1;
-  const glm::vec3 gScale = groundEntry != nullptr ? groundEntry->TextureScale : glm::vec3(1);
-  const glm::vec3 gOffset = groundEntry != nullptr ? groundEntry->TextureOffset : glm::vec3(0);
-  double period = t * static_cast<double>(terrain.TilesPerTexture);
-  if (!(period > 0.0) || !std::isfinite(period)) period = t;
-  auto prepare = [&](const Program& program) {
-    const gl::ShaderProgram& shader = program.shader;
-    shader.Use();
-    shader.Set("uProjection", frame.projection);
-    gl::SetFogUniforms(shader, frame.fogOn, frame.fog);
-    shader.Set("uBaseColor", glm::vec3(groundMaterial->FrontProperties.Diffuse));
-    shader.Set("uGround", 0);
-    shader.Set("uDetail", 1);
-    shader.Set("uGroundScaleOffset", glm::vec4(gScale.x, gScale.y, gOffset.x, gOffset.y));
-    if (detailOn) {
-      const glm::vec3 ds = detailEntry->TextureScale, o = detailEntry->TextureOffset;
-      shader.Set("uDetailScaleOffset", glm::vec4(ds.x, ds.y, o.x, o.y));
-      if (detail_.FarColour()) shader.Set("uDetailFar", *detail_.FarColour());
-    }
-    shader.Set("uTexStep", static_cast<float>(1.0 / period));
-  };
   // Near tiles with the detail image; from kFlatDetailDistance on, if that shortcut is on, with
   // its far colour (the tiles come nearest first, so the program changes once).
-  const Program* program = &ProgramFor(groundMode, detailMode, false, tuning.fogPerVertex);
-  prepare(*program);
-  const Program* farProgram =
-      detailOn && tuning.flatDistantDetail && detail_.FarColour()
-          ? &ProgramFor(groundMode, detailMode, true, tuning.fogPerVertex)
-          : nullptr;
+  const Program* program = &ProgramFor(look.groundMode, look.detailMode, false, tuning.fogPerVertex);
+  UseProgram(*program, frame, look);
+  const Program* farProgram = look.detailOn && tuning.flatDistantDetail && detail_.FarColour()
+                                  ? &ProgramFor(look.groundMode, look.detailMode, true, tuning.fogPerVertex)
+                                  : nullptr;
   // A mirrored frame turns the triangles' winding round.
   glFrontFace(glm::determinant(glm::dmat3(model)) < 0 ? GL_CW : GL_CCW);
-
-  std::vector<GLsizei> counts;
-  std::vector<const void*> offsets;
-  for (Visible& v : visible) {
+  for (const TerrainTile& v : visible) {
     if (farProgram != nullptr && v.distance >= kFlatDetailDistance) {
       program = farProgram;
-      prepare(*program);
+      UseProgram(*program, frame, look);
       farProgram = nullptr;
     }
-    auto found = tiles_.find(KeyOf(*v.heights));
-    GpuTile& tile = found != tiles_.end() ? found->second : Upload(v.heights);
-    tile.lastFrame = frame_;
-    lru_.splice(lru_.begin(), lru_, tile.lru);
-    glm::dmat4 mv = viewModel;
-    mv[3] = viewModel[0] * static_cast<double>(v.c0) + viewModel[1] * static_cast<double>(v.r0) + viewModel[3];
-    const glm::mat4 mvf(mv);
-    glUniformMatrix4fv(program->modelView, 1, GL_FALSE, &mvf[0][0]);
-    glUniform2f(program->texOrigin, static_cast<float>(Fraction(static_cast<double>(v.c0) / period)),
-                static_cast<float>(Fraction(static_cast<double>(v.r0) / period)));
-    glBindVertexArray(tile.vao.get());
-    if (v.coarse) {
-      glDrawElements(GL_TRIANGLES, coarseCount_, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<std::size_t>(fineCount_) * sizeof(unsigned)));
-      report_.triangles += coarseCount_ / 3;
-      ++report_.coarseTiles;
-    } else {
-      // The blocks in view, neighbours in index order joined into one range.
-      counts.clear();
-      offsets.clear();
-      size_t end = SIZE_MAX;
-      for (int b = 0; b < kBlocks; ++b) {
-        const size_t k = static_cast<size_t>(b), bi = k % kBlocksPerSide, bj = k / kBlocksPerSide;
-        if (blockCount_[k] == 0) continue;
-        const glm::dvec3 lo(static_cast<double>(v.c0 + blockEdge_[bi]), static_cast<double>(v.r0 + blockEdge_[bj]),
-                            tile.blockLow[k]);
-        const glm::dvec3 hi(static_cast<double>(v.c0 + blockEdge_[bi + 1]),
-                            static_cast<double>(v.r0 + blockEdge_[bj + 1]), tile.blockHigh[k]);
-        if (BoxOutside(planes, lo, hi)) continue;
-        if (blockFirst_[k] == end) {
-          counts.back() += blockCount_[k];
-        } else {
-          counts.push_back(blockCount_[k]);
-          offsets.push_back(reinterpret_cast<const void*>(blockFirst_[k] * sizeof(unsigned)));
-        }
-        end = blockFirst_[k] + static_cast<size_t>(blockCount_[k]);
-        report_.triangles += blockCount_[k] / 3;
-      }
-      glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
-                          static_cast<GLsizei>(counts.size()));
-      ++report_.fineTiles;
-    }
-    report_.tiles.push_back({v.c0, v.r0, v.coarse});
+    DrawTile(v, *program, tileFrame);
   }
   glBindVertexArray(0);
   glFrontFace(GL_CCW);

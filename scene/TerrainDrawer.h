@@ -21,6 +21,7 @@
 #include "scene/MaterialTexture.h"
 #include "scene/RendererTuning.h"
 #include "scene/TerrainRenderer.h"
+#include "scene/TerrainTiles.h"
 #include "scene/gl/ShaderProgram.h"
 
 namespace zarven::scene {
@@ -59,6 +60,30 @@ class TerrainDrawer {
     std::list<std::uint64_t>::iterator lru;
   };
 
+  // How the ground looks this frame: its materials from the terrain's library, the modes of
+  // their textures (-1 none) and the texture repeat in samples.
+  struct Look {
+    const TGLMaterial* groundMaterial = nullptr;
+    const TGLLibMaterial* groundEntry = nullptr;
+    const TGLLibMaterial* detailEntry = nullptr;
+    bool detailOn = false;
+    int groundMode = -1, detailMode = -1;
+    double period = 1;
+  };
+  // What every tile of a frame is drawn with.
+  struct TileFrame {
+    glm::dmat4 viewModel{1.0};  // the terrain's own axes into the eye's
+    ViewPlanes planes{};        // the view volume in the terrain's own axes
+    double period = 1;          // samples per repeat of the ground texture
+  };
+
+  // The steps of Draw.
+  void ForgetTilesOfAnotherSource(const TTerrainRenderer& terrain);
+  Look SetUpMaterials(const TTerrainRenderer& terrain, const RendererTuning& tuning);  // binds the textures
+  struct Program;
+  void UseProgram(const Program& program, const FrameView& frame, const Look& look);
+  void DrawTile(const TerrainTile& chosen, const Program& program, const TileFrame& frame);
+
   void PrepareGrid(int tileSize);
   GpuTile& Upload(std::shared_ptr<const HeightTile> heights);
   void Trim(std::size_t budget);
@@ -83,6 +108,8 @@ class TerrainDrawer {
   std::array<GLsizei, kBlocks> blockCount_{};        // indices of each block
   std::array<std::size_t, kBlocks> blockFirst_{};    // where they start
   GLsizei fineCount_ = 0, coarseCount_ = 0;
+  std::vector<GLsizei> counts_;  // the ranges of blocks of the tile being drawn
+  std::vector<const void*> offsets_;
 
   const TGLBitmapHDS* source_ = nullptr;
   std::uint64_t sourceRevision_ = 0;
@@ -92,6 +119,5 @@ class TerrainDrawer {
   std::uint64_t frame_ = 0;
   Report report_;
 };
-
 
 }  // namespace zarven::scene

@@ -2,7 +2,8 @@
 
 namespace zarven::scene {
 
-ViewVolume::ViewVolume(const glm::mat4& m) {
+ViewVolume::ViewVolume(const glm::mat4& worldToClip) {
+  const glm::mat4& m = worldToClip;
   // A point is inside when -w <= x, y, z <= w in clip coordinates; each of these six
   // inequalities is a plane in world coordinates made of the matrix's rows.
   const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);

@@ -1,6 +1,7 @@
 #include "tools/FighterMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -29,8 +30,9 @@ public:
         mesh_.vertices.push_back(p);
         return static_cast<std::uint16_t>(mesh_.vertices.size() - 1);
     }
-    void Tri(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint32_t group) {
-        mesh_.faces.push_back({a, b, c});
+    // A face by its corners, counter-clockwise seen from outside, and its smoothing group.
+    void Tri(const std::array<std::uint16_t, 3>& corners, std::uint32_t group) {
+        mesh_.faces.push_back(corners);
         mesh_.smoothing.push_back(group);
     }
 
@@ -52,12 +54,12 @@ public:
             for (std::size_t j = 0; j < n; ++j) {
                 const std::size_t j1 = (j + 1) % n;
                 if (a.size() == 1) {
-                    Tri(a[0], b[j1], b[j], groups[k]);
+                    Tri({a[0], b[j1], b[j]}, groups[k]);
                 } else if (b.size() == 1) {
-                    Tri(a[j], a[j1], b[0], groups[k]);
+                    Tri({a[j], a[j1], b[0]}, groups[k]);
                 } else {
-                    Tri(a[j], a[j1], b[j1], groups[k]);
-                    Tri(a[j], b[j1], b[j], groups[k]);
+                    Tri({a[j], a[j1], b[j1]}, groups[k]);
+                    Tri({a[j], b[j1], b[j]}, groups[k]);
                 }
             }
         }
@@ -71,8 +73,9 @@ public:
         for (const vec3& v : other.vertices) Vertex({v.x, -v.y, v.z});
         for (std::size_t f = 0; f < other.faces.size(); ++f) {
             const auto& [a, b, c] = other.faces[f];
-            Tri(static_cast<std::uint16_t>(base + a), static_cast<std::uint16_t>(base + c),
-                static_cast<std::uint16_t>(base + b), other.smoothing[f]);
+            Tri({static_cast<std::uint16_t>(base + a), static_cast<std::uint16_t>(base + c),
+                 static_cast<std::uint16_t>(base + b)},
+                other.smoothing[f]);
         }
     }
 
@@ -83,9 +86,9 @@ private:
     void Cap(const std::vector<std::uint16_t>& ring, bool start, std::uint32_t group) {
         for (std::size_t j = 1; j + 1 < ring.size(); ++j) {
             if (start)
-                Tri(ring[0], ring[j + 1], ring[j], group);
+                Tri({ring[0], ring[j + 1], ring[j]}, group);
             else
-                Tri(ring[0], ring[j], ring[j + 1], group);
+                Tri({ring[0], ring[j], ring[j + 1]}, group);
         }
     }
 
@@ -101,7 +104,7 @@ std::vector<vec3> Oval(const Station& s) {
     std::vector<vec3> ring;
     for (int j = 0; j < 12; ++j) {
         const double h = kSin30[j] >= 0 ? s.up : s.down;
-        ring.push_back({s.x, static_cast<float>(s.w * kCos30[j]), static_cast<float>(s.zc + h * kSin30[j])});
+        ring.emplace_back(s.x, static_cast<float>(s.w * kCos30[j]), static_cast<float>(s.zc + h * kSin30[j]));
     }
     return ring;
 }
@@ -141,7 +144,7 @@ TriMesh Canopy() {
     for (const Slice& s : slices) {
         std::vector<vec3> ring;
         for (int j = 0; j <= 6; ++j)  // 0 to 180 degrees over the top
-            ring.push_back({s.x, static_cast<float>(s.w * kCos30[j]), static_cast<float>(s.base + s.h * kSin30[j])});
+            ring.emplace_back(s.x, static_cast<float>(s.w * kCos30[j]), static_cast<float>(s.base + s.h * kSin30[j]));
         rings.push_back(ring);
     }
     rings.push_back({{39.0f, 0.0f, 3.4f}});
@@ -224,7 +227,7 @@ TriMesh Missiles() {
     auto ring = [](float x, float y, float z, float r) {
         std::vector<vec3> points;
         for (int j = 0; j < 12; j += 2)
-            points.push_back({x, static_cast<float>(y + r * kCos30[j]), static_cast<float>(z + r * kSin30[j])});
+            points.emplace_back(x, static_cast<float>(y + r * kCos30[j]), static_cast<float>(z + r * kSin30[j]));
         return points;
     };
     part.Loft({ring(-37.0f, 40.8f, -2.2f, 0.9f), ring(-20.0f, 40.8f, -2.2f, 0.9f), {{-14.0f, 40.8f, -2.2f}}},

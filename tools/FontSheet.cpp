@@ -44,7 +44,7 @@ constexpr Rgb kOutline{46, 24, 2};
 struct Coverage {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> alpha;
-    int At(int x, int y) const {  // x, y relative to the pen / baseline
+    int At(int x, int y) const {  // NOLINT(bugprone-easily-swappable-parameters): x, y relative to the pen, baseline
         const int cx = x - left, cy = y + top;
         if (cx < 0 || cy < 0 || cx >= width || cy >= height) return 0;
         return alpha[static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(cx)];
@@ -102,7 +102,7 @@ std::vector<std::uint8_t> MakeFontPixels(const std::string& fontPath) {
 
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kFontWidth) * kFontHeight * 3, 0);  // black: transparent
     for (int g = 1; g < kFontGlyphs; ++g) {
-        const auto ch = static_cast<FT_ULong>(' ' + g);
+        const FT_ULong ch = static_cast<FT_ULong>(' ') + static_cast<FT_ULong>(g);
         // Glyphs too wide for a cell with their outline are narrowed, never cut.
         FT_Matrix narrow{0x10000, 0, 0, 0x10000};
         Coverage fill, border;

@@ -32,7 +32,7 @@ Rgb Sky(double v) {
 }
 
 // Inside the square with rounded corners, in icon units from 0 to 1.
-bool InRoundedSquare(double u, double v) {
+bool InRoundedSquare(double u, double v) {  // NOLINT(bugprone-easily-swappable-parameters): symmetric in u and v
     constexpr double kRadius = 0.18;
     const double du = std::max({kRadius - u, u - (1.0 - kRadius), 0.0});
     const double dv = std::max({kRadius - v, v - (1.0 - kRadius), 0.0});

@@ -10,6 +10,6 @@
 
 namespace zarven::tools {
 
-std::vector<std::uint8_t> Encode3ds(const platform::Mesh3ds& mesh);
+std::vector<std::uint8_t> Encode3ds(const platform::Mesh3ds& file);
 
 }  // namespace zarven::tools

@@ -156,13 +156,19 @@ int Humanise(int velocity, int tick, std::uint32_t voice) {
     return velocity + static_cast<int>(Hash(static_cast<std::uint32_t>(tick), voice, 31337) % 9) - 4;
 }
 
-void PlayPhrase(Track& t, const Phrase& phrase, int start, double legato) {
+// The share of a note's length that it sounds for; a type of its own, so that it cannot trade
+// places with the start tick.
+struct Legato {
+    double share;
+};
+
+void PlayPhrase(Track& t, const Phrase& phrase, int start, Legato legato) {
     int tick = start, total = 0;
     for (const Note& n : phrase) {
         const int length = n.eighths * kEighth;
         if (n.pitch != 0) {
             const bool downbeat = (tick - start) % kMusicTicksPerQuarter == 0;
-            t.NoteOn(tick, static_cast<int>(length * legato), n.pitch, Humanise(downbeat ? 104 : 92, tick, 1));
+            t.NoteOn(tick, static_cast<int>(length * legato.share), n.pitch, Humanise(downbeat ? 104 : 92, tick, 1));
         }
         tick += length;
         total += n.eighths;
@@ -280,11 +286,11 @@ std::vector<std::uint8_t> MakeMusicMidi() {
     for (const Section& section : Sections()) {
         const int start = bar * kBar;
         switch (section.part) {
-            case Part::ThemeA: PlayPhrase(lead, kThemeOpening, start, 0.9); PlayPhrase(lead, kThemeAnswer, start + 4 * kBar, 0.9); break;
-            case Part::ThemeA2: PlayPhrase(lead, kThemeOpening, start, 0.9); PlayPhrase(lead, kThemeHighAnswer, start + 4 * kBar, 0.9); break;
-            case Part::ThemeA3: PlayPhrase(lead, kThemeOpening, start, 0.8); PlayPhrase(lead, kThemeHighAnswer, start + 4 * kBar, 0.8); break;
-            case Part::Middle: PlayPhrase(lead, kMiddle, start, 0.95); break;
-            case Part::Ending: PlayPhrase(lead, kEnding, start, 0.9); break;
+            case Part::ThemeA: PlayPhrase(lead, kThemeOpening, start, Legato{0.9}); PlayPhrase(lead, kThemeAnswer, start + 4 * kBar, Legato{0.9}); break;
+            case Part::ThemeA2: PlayPhrase(lead, kThemeOpening, start, Legato{0.9}); PlayPhrase(lead, kThemeHighAnswer, start + 4 * kBar, Legato{0.9}); break;
+            case Part::ThemeA3: PlayPhrase(lead, kThemeOpening, start, Legato{0.8}); PlayPhrase(lead, kThemeHighAnswer, start + 4 * kBar, Legato{0.8}); break;
+            case Part::Middle: PlayPhrase(lead, kMiddle, start, Legato{0.95}); break;
+            case Part::Ending: PlayPhrase(lead, kEnding, start, Legato{0.9}); break;
             default: break;
         }
         for (int i = 0; i < section.bars; ++i, ++bar) {

@@ -26,6 +26,7 @@ long long Floor(double v) {
     return static_cast<double>(i) > v ? i - 1 : i;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a lattice corner, an offset and a seed, each a kind of its own
 double Corner(int ix, int iy, double dx, double dy, std::uint32_t seed) {
     const auto& g = kGrad[Hash(static_cast<std::uint32_t>(ix), static_cast<std::uint32_t>(iy), seed) & 15U];
     return g[0] * dx + g[1] * dy;
@@ -33,6 +34,7 @@ double Corner(int ix, int iy, double dx, double dy, std::uint32_t seed) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a point, a period and a seed, each a kind of its own
 double PeriodicNoise(double x, double y, int periodX, int periodY, std::uint32_t seed) {
     const long long x0 = Floor(x), y0 = Floor(y);
     const double fx = x - static_cast<double>(x0), fy = y - static_cast<double>(y0);
@@ -48,7 +50,10 @@ double PeriodicNoise(double x, double y, int periodX, int periodY, std::uint32_t
     return a + v * (b - a);
 }
 
-double PeriodicFbm(double x, double y, int cellsX, int cellsY, int octaves, std::uint32_t seed, double gain) {
+double PeriodicFbm(double x, double y, const Fbm& fbm, std::uint32_t seed) {
+    int cellsX = fbm.cellsX, cellsY = fbm.cellsY;
+    const int octaves = fbm.octaves;
+    const double gain = fbm.gain;
     double sum = 0.0, amplitude = 1.0, total = 0.0;
     double scale = 1.0;
     for (int k = 0; k < octaves; ++k) {

@@ -26,17 +26,23 @@ constexpr std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t see
 constexpr double Unit(std::uint32_t h) { return static_cast<double>(h >> 8) / 16777216.0; }
 
 // Gradient noise in about [-0.7, 0.7], repeating every periodX cells in x and periodY in y.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a point, a period and a seed, each a kind of its own
 double PeriodicNoise(double x, double y, int periodX, int periodY, std::uint32_t seed);
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a point, a period and a seed, each a kind of its own
 inline double PeriodicNoise(double x, double y, int period, std::uint32_t seed) {
     return PeriodicNoise(x, y, period, period, seed);
 }
 
-// Sum of octaves: octave k has 2^k times the base cells and `gain` times the previous
-// amplitude. The result is normalised by the total amplitude.
-double PeriodicFbm(double x, double y, int cellsX, int cellsY, int octaves, std::uint32_t seed, double gain);
-inline double PeriodicFbm(double x, double y, int baseCells, int octaves, std::uint32_t seed, double gain = 0.5) {
-    return PeriodicFbm(x, y, baseCells, baseCells, octaves, seed, gain);
-}
+// A sum of octaves of that noise: octave k has 2^k times the base cells each way and `gain`
+// times the previous amplitude. Callers name the fields: {.cellsX = 6, .cellsY = 6, .octaves = 4}.
+struct Fbm {
+    int cellsX = 1, cellsY = 1;
+    int octaves = 1;
+    double gain = 0.5;
+};
+
+// The sum of `fbm`'s octaves at (x, y), normalised by the total amplitude.
+double PeriodicFbm(double x, double y, const Fbm& fbm, std::uint32_t seed);
 
 // Cubic ease from 0 at a to 1 at b, clamped outside.
 constexpr double Smoothstep(double a, double b, double x) {

@@ -21,8 +21,14 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
+// Bits per pixel and palette entries of a bitmap, named at every use.
+struct BmpFormat {
+    int bits = 0, paletteEntries = 0;
+};
+
 // File and info headers of a bottom-up bitmap with the given palette size.
-std::vector<std::uint8_t> BmpHeaders(int width, int height, int bits, int paletteEntries) {
+std::vector<std::uint8_t> BmpHeaders(int width, int height, BmpFormat format) {
+    const int bits = format.bits, paletteEntries = format.paletteEntries;
     const std::uint32_t stride = (static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bits) + 31U) / 32U * 4U;
     const std::uint32_t offset = 14U + 40U + 4U * static_cast<std::uint32_t>(paletteEntries);
     const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(height);
@@ -49,7 +55,7 @@ std::vector<std::uint8_t> BmpHeaders(int width, int height, int bits, int palett
 }  // namespace
 
 std::vector<std::uint8_t> EncodeGreyBmp(int width, int height, const std::vector<std::uint8_t>& grey) {
-    std::vector<std::uint8_t> out = BmpHeaders(width, height, 8, 256);
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, {.bits = 8, .paletteEntries = 256});
     for (int i = 0; i < 256; ++i) {
         const auto g = static_cast<std::uint8_t>(i);
         out.insert(out.end(), {g, g, g, 0});
@@ -64,7 +70,7 @@ std::vector<std::uint8_t> EncodeGreyBmp(int width, int height, const std::vector
 }
 
 std::vector<std::uint8_t> EncodeRgbBmp(int width, int height, const std::vector<std::uint8_t>& rgb) {
-    std::vector<std::uint8_t> out = BmpHeaders(width, height, 24, 0);
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, {.bits = 24, .paletteEntries = 0});
     const int pad = (4 - (width * 3) % 4) % 4;
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
@@ -87,8 +93,9 @@ extern "C" void JpegWriteError(j_common_ptr cinfo) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
-                                     int quality, CmykForm cmyk) {
+std::vector<std::uint8_t> EncodeJpeg(const PixelShape& shape, const std::vector<std::uint8_t>& pixels, int quality,
+                                     CmykForm cmyk) {
+    const int width = shape.width, height = shape.height, channels = shape.channels;
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -145,6 +152,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const s
         throw std::invalid_argument("PNG: not an RGB or RGBA picture of the given size");
     const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
     std::vector<png_bytep> rows;
+    rows.reserve(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         rows.push_back(const_cast<png_bytep>(pixels.data()) + static_cast<std::size_t>(y) * rowBytes);
     std::vector<std::uint8_t> out;

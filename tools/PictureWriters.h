@@ -22,8 +22,14 @@ enum class CmykForm {
 // Baseline JPEG through libjpeg: 1 channel grey, 3 RGB, 4 CMYK ink stored in the given form;
 // any other count is written as components of no colour space. With the same library the
 // bytes are the same on every run: integer DCT, standard Huffman tables, no time stamp.
-std::vector<std::uint8_t> EncodeJpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
-                                     int quality, CmykForm cmyk = CmykForm::kAdobe);
+// The shape of a picture's pixels, row by row from the top. Callers name the fields, so that
+// the height and the channels cannot trade places: {.width = 256, .height = 256, .channels = 1}.
+struct PixelShape {
+    int width = 0, height = 0, channels = 0;
+};
+
+std::vector<std::uint8_t> EncodeJpeg(const PixelShape& shape, const std::vector<std::uint8_t>& pixels, int quality,
+                                     CmykForm cmyk = CmykForm::kAdobe);
 
 // PNG through libpng at its best compression, 8 bits a channel: 3 channels RGB, 4 RGBA. No time
 // stamp: with the same library the bytes are the same on every run. Throws std::invalid_argument

@@ -26,6 +26,8 @@ struct Rgb {
 Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Scale(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 
+// Clamped to 0 .. 255 first, where adding 0.5 rounds as meant; the files' bytes depend on it.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): see above
 std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
 // The height map seen as a smooth repeating surface: height and slope anywhere.
@@ -37,8 +39,12 @@ public:
         const int n = kTerrainSize;
         return grey_[static_cast<std::size_t>(((r % n) + n) % n) * n + static_cast<std::size_t>(((c % n) + n) % n)];
     }
-    // Bilinear height and its central-difference slopes (grey levels per sample).
-    void Sample(double c, double r, double& h, double& dc, double& dr) const {
+    // Bilinear height and its central-difference slopes along columns and rows (grey levels per
+    // sample).
+    struct Sampled {
+        double h = 0, dc = 0, dr = 0;
+    };
+    Sampled Sample(double c, double r) const {
         const int c0 = static_cast<int>(std::floor(c)), r0 = static_cast<int>(std::floor(r));
         const double fc = c - c0, fr = r - r0;
         auto bilerp = [&](auto f) {
@@ -46,9 +52,11 @@ public:
             const double b = f(c0, r0 + 1) + (f(c0 + 1, r0 + 1) - f(c0, r0 + 1)) * fc;
             return a + (b - a) * fr;
         };
-        h = bilerp([&](int x, int y) { return At(x, y); });
-        dc = bilerp([&](int x, int y) { return (At(x + 1, y) - At(x - 1, y)) * 0.5; });
-        dr = bilerp([&](int x, int y) { return (At(x, y + 1) - At(x, y - 1)) * 0.5; });
+        Sampled s;
+        s.h = bilerp([&](int x, int y) { return At(x, y); });
+        s.dc = bilerp([&](int x, int y) { return (At(x + 1, y) - At(x - 1, y)) * 0.5; });
+        s.dr = bilerp([&](int x, int y) { return (At(x, y + 1) - At(x, y - 1)) * 0.5; });
+        return s;
     }
 
 private:
@@ -70,8 +78,7 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const double u = (x + 0.5) / n, v = (y + 0.5) / n;
-            double h = 0, dc = 0, dr = 0;
-            field.Sample((x + 0.5) * samplesPerPixel, (y + 0.5) * samplesPerPixel, h, dc, dr);
+            const auto [h, dc, dr] = field.Sample((x + 0.5) * samplesPerPixel, (y + 0.5) * samplesPerPixel);
 
             // Surface normal of the drawn terrain (4 units per sample, 0.3 per grey level):
             // (1.2 dc, 16, -1.2 dr), unnormalised; sqrt is exact in IEEE arithmetic.
@@ -80,7 +87,7 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
             const double light = std::clamp(1.0 + 2.2 * (lambert - kInvSqrt2), 0.1, 1.15);
 
             // Wind-blown drifts: soft patches and long ripples across the slopes.
-            const double drift = PeriodicFbm(u * 6.0, v * 6.0, 6, 4, kDriftSeed, 0.5);
+            const double drift = PeriodicFbm(u * 6.0, v * 6.0, {.cellsX = 6, .cellsY = 6, .octaves = 4, .gain = 0.5}, kDriftSeed);
             const double ripple = PeriodicNoise(u * 10.0, v * 36.0, 10, 36, kRippleSeed);
             const double grain = Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kGrainSeed)) - 0.5;
             const double snowTone = 1.0 + 0.05 * drift + 0.025 * ripple + 0.02 * grain;
@@ -89,11 +96,11 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
 
             // Rock shows where the slope is too steep for snow to lie, and on windswept tops.
             const double slope = std::sqrt(dc * dc + dr * dr);
-            const double broken = PeriodicFbm(u * 16.0, v * 16.0, 16, 4, kRockSeed, 0.55);
+            const double broken = PeriodicFbm(u * 16.0, v * 16.0, {.cellsX = 16, .cellsY = 16, .octaves = 4, .gain = 0.55}, kRockSeed);
             // Crisp edges, and never quite bare: a dusting of snow stays on the stone.
             const double rockAmount = 0.65 * std::max(Smoothstep(8.0, 9.5, slope + 5.0 * broken),
                                                       Smoothstep(0.36, 0.42, broken) * Smoothstep(215.0, 245.0, h));
-            const double rockTone = 0.5 + 0.5 * PeriodicFbm(u * 64.0, v * 64.0, 64, 3, kRockSeed + 1, 0.6) + 0.15 * grain;
+            const double rockTone = 0.5 + 0.5 * PeriodicFbm(u * 64.0, v * 64.0, {.cellsX = 64, .cellsY = 64, .octaves = 3, .gain = 0.6}, kRockSeed + 1) + 0.15 * grain;
             Rgb rock = Mix(rockDark, rockLight, std::clamp(rockTone, 0.0, 1.0));
             rock = Scale(rock, 0.55 + 0.5 * light);
 
@@ -108,7 +115,7 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
 }
 
 std::vector<std::uint8_t> MakeSnowJpeg(const std::vector<std::uint8_t>& heights) {
-    return EncodeJpeg(kSnowSize, kSnowSize, 3, MakeSnowPixels(heights), kJpegQuality);
+    return EncodeJpeg({.width = kSnowSize, .height = kSnowSize, .channels = 3}, MakeSnowPixels(heights), kJpegQuality);
 }
 
 std::vector<std::uint8_t> MakeDetailPixels() {
@@ -119,8 +126,8 @@ std::vector<std::uint8_t> MakeDetailPixels() {
             const double u = (x + 0.5) / n, v = (y + 0.5) / n;
             // Crusted snow: soft lumps, finer crystals and a per-pixel sparkle, all around
             // a bright mean of 0.85 (grey 217).
-            const double lumps = PeriodicFbm(u * 8.0, v * 8.0, 8, 3, kDriftSeed + 11, 0.5);
-            const double crystals = PeriodicFbm(u * 48.0, v * 48.0, 48, 2, kDriftSeed + 12, 0.5);
+            const double lumps = PeriodicFbm(u * 8.0, v * 8.0, {.cellsX = 8, .cellsY = 8, .octaves = 3, .gain = 0.5}, kDriftSeed + 11);
+            const double crystals = PeriodicFbm(u * 48.0, v * 48.0, {.cellsX = 48, .cellsY = 48, .octaves = 2, .gain = 0.5}, kDriftSeed + 12);
             const double sparkle = Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kGrainSeed + 1)) - 0.5;
             const double value = 217.0 + 38.0 * lumps + 22.0 * crystals + 14.0 * sparkle;
             grey[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] = Byte(value);
@@ -130,7 +137,7 @@ std::vector<std::uint8_t> MakeDetailPixels() {
 }
 
 std::vector<std::uint8_t> MakeDetailJpeg() {
-    return EncodeJpeg(kDetailSize, kDetailSize, 1, MakeDetailPixels(), kJpegQuality);
+    return EncodeJpeg({.width = kDetailSize, .height = kDetailSize, .channels = 1}, MakeDetailPixels(), kJpegQuality);
 }
 
 }  // namespace zarven::tools

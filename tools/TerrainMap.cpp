@@ -26,10 +26,10 @@ double WrapDelta(double a, double b) {
 // Heights before shaping, about -1 .. 1: two layers of hills whose lattices (3 and 5
 // cells per period) do not line up, so no grid shows, bent by a gentle warp.
 double Hills(double u, double v) {
-    const double wu = u + 0.06 * PeriodicFbm(u * 2.0, v * 2.0, 2, 3, kWarpSeedX);
-    const double wv = v + 0.06 * PeriodicFbm(u * 2.0, v * 2.0, 2, 3, kWarpSeedY);
-    return 0.7 * PeriodicFbm(wu * 3.0, wv * 3.0, 3, 5, kHillSeed, 0.42) +
-           0.3 * PeriodicFbm(wu * 5.0, wv * 5.0, 5, 3, kRollSeed, 0.4);
+    const double wu = u + 0.06 * PeriodicFbm(u * 2.0, v * 2.0, {.cellsX = 2, .cellsY = 2, .octaves = 3}, kWarpSeedX);
+    const double wv = v + 0.06 * PeriodicFbm(u * 2.0, v * 2.0, {.cellsX = 2, .cellsY = 2, .octaves = 3}, kWarpSeedY);
+    return 0.7 * PeriodicFbm(wu * 3.0, wv * 3.0, {.cellsX = 3, .cellsY = 3, .octaves = 5, .gain = 0.42}, kHillSeed) +
+           0.3 * PeriodicFbm(wu * 5.0, wv * 5.0, {.cellsX = 5, .cellsY = 5, .octaves = 3, .gain = 0.4}, kRollSeed);
 }
 
 // A few mountains on top of the hills: smooth bumps at fixed places, each summit above

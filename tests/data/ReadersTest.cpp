@@ -174,13 +174,13 @@ TEST(JpegReader, ReturnsGreyAsOneChannelAndColourAsRgb) {
         rgb[static_cast<std::size_t>(i * 3 + 1)] = static_cast<std::uint8_t>(i / w < h / 2 ? 20 : 200);  // green below
         rgb[static_cast<std::size_t>(i * 3 + 2)] = 30;
     }
-    const Image g = DecodeJpeg(zarven::tools::EncodeJpeg(w, h, 1, grey, 95), "grey.jpg");
+    const Image g = DecodeJpeg(zarven::tools::EncodeJpeg({.width = w, .height = h, .channels = 1}, grey, 95), "grey.jpg");
     ASSERT_EQ(g.channels, 1);
     ASSERT_EQ(g.width, w);
     ASSERT_EQ(g.height, h);
     EXPECT_NEAR(g.pixels[2], 40, 6);
     EXPECT_NEAR(g.pixels[static_cast<std::size_t>(w - 3)], 220, 6);
-    const Image c = DecodeJpeg(zarven::tools::EncodeJpeg(w, h, 3, rgb, 95), "colour.jpg");
+    const Image c = DecodeJpeg(zarven::tools::EncodeJpeg({.width = w, .height = h, .channels = 3}, rgb, 95), "colour.jpg");
     ASSERT_EQ(c.channels, 3);
     const std::uint8_t* top = &c.pixels[static_cast<std::size_t>((2 * w + 2) * 3)];
     const std::uint8_t* bottom = &c.pixels[static_cast<std::size_t>(((h - 3) * w + 2) * 3)];
@@ -205,7 +205,7 @@ TEST(JpegReader, TurnsCmykInkIntoRgbInAdobesInvertedFormsAndThePlainOne) {
         {CmykForm::kAdobe, "Adobe CMYK"}, {CmykForm::kAdobeYcck, "Adobe YCCK"}, {CmykForm::kPlain, "plain CMYK"}};
     for (const auto& [form, what] : forms) {
         SCOPED_TRACE(what);
-        const Image img = DecodeJpeg(zarven::tools::EncodeJpeg(w, h, 4, cmyk, 100, form), "print.jpg");
+        const Image img = DecodeJpeg(zarven::tools::EncodeJpeg({.width = w, .height = h, .channels = 4}, cmyk, 100, form), "print.jpg");
         ASSERT_EQ(img.channels, 3);
         ASSERT_EQ(img.width, w);
         ASSERT_EQ(img.height, h);
@@ -218,7 +218,7 @@ TEST(JpegReader, TurnsCmykInkIntoRgbInAdobesInvertedFormsAndThePlainOne) {
         }
     }
     // Components of no colour space (here two) are still the decoder's error, naming the file.
-    ExpectNamedError(zarven::tools::EncodeJpeg(16, 16, 2, Bytes(512, 90), 90), "two.jpg");
+    ExpectNamedError(zarven::tools::EncodeJpeg({.width = 16, .height = 16, .channels = 2}, Bytes(512, 90), 90), "two.jpg");
 }
 
 TEST(FileReaders, DamagedFilesGiveAnErrorNamingTheFile) {

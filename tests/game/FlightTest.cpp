@@ -14,7 +14,11 @@ TEST(SteeringZones, TenthsOfTheViewWidth) {
     int x, width, zone;
   } cases[] = {{0, 1024, 1},   {101, 1024, 1}, {102, 1024, 0}, {921, 1024, 0},
                {922, 1024, 2}, {1023, 1024, 2}, {80, 800, 0},   {720, 800, 0}, {79, 800, 1}, {721, 800, 2}};
-  for (const Case& c : cases) EXPECT_EQ(game::SteeringZone(c.x, c.width), c.zone) << c.x << " of " << c.width;
+  for (const Case& c : cases) {
+    scene::TGLSceneViewer view;
+    view.Width = c.width;
+    EXPECT_EQ(static_cast<std::int32_t>(game::SteeringZone(c.x, view)), c.zone) << c.x << " of " << c.width;
+  }
 }
 
 using Flight = FormTest;
@@ -47,7 +51,7 @@ TEST_F(Flight, EachEdgeTurnsSixtyDegreesASecondItsWayAndTheMiddleFliesStraight) 
     return std::atan2(form.GLCamera1->Position.x, form.GLCamera1->Position.z) * 180.0 / 3.14159265358979;
   };
   form.GLSceneViewer1MouseMove(5, 300);  // while idle: the zone is kept for the game
-  EXPECT_EQ(form.TurnMode, 1);
+  EXPECT_EQ(form.TurnMode, game::Steering::kTurnLeft);
   form.GLSceneViewer1MouseDown(1, 10, 10);
   struct Case {
     int x;

@@ -69,7 +69,7 @@ TEST(ClassifyPick, TheTwoRememberedObjects) {
   };
   for (const Case& c : cases) {
     TGLBaseSceneObject *proxy = c.proxyBefore, *object = c.objectBefore;
-    game::ClassifyPick(c.picked, proxy, object);
+    game::ClassifyPick(c.picked, {.PickedProxy = proxy, .PickedObject = object});
     EXPECT_EQ(proxy, c.proxyAfter) << c.what;
     EXPECT_EQ(object, c.objectAfter) << c.what;
   }

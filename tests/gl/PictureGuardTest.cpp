@@ -96,7 +96,7 @@ class Game {
   // ground, as the flight holds them.
   void PlaceRig(float x, float z, float heading) {
     const scene::TTerrainRenderer& terrain = *form.TerrainRenderer1;
-    const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {0, 1, 0}, heading);
+    const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = heading});
     const float rigY = terrain.HeightUnder({x, 0, z}) + 10;
     form.DummyCube1->Position = {x, rigY, z, 1};
     const float cameraY = terrain.HeightUnder({x + offset.x, 0, z + offset.z}) + 10;

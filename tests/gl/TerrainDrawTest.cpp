@@ -44,7 +44,7 @@ void Place(TForm1Components& form, const View& v) {
     form.GLCamera1->Position = {0, 15, 25, 1};
     return;
   }
-  const glm::vec3 offset = RotateAbout({0, 0, 25}, {0, 1, 0}, v.heading);
+  const glm::vec3 offset = RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = v.heading});
   const float rigY = terrain.HeightUnder({v.x, 0, v.z}) + 10;
   form.DummyCube1->Position = {v.x, rigY, v.z, 1};
   const float camY = terrain.HeightUnder({v.x + offset.x, 0, v.z + offset.z}) + 10 - rigY;

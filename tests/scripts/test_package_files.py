@@ -11,6 +11,8 @@ import xml.etree.ElementTree as ElementTree
 
 SOURCE = os.environ.get("ZARVEN_SOURCE_DIR", "")
 FUZZ_ONLY = {"clang", "libclang-rt-14-dev"}  # the fuzz targets are not built in a package
+# The house style and the static analysis check the source tree, not what a package build makes.
+SOURCE_CHECKS_ONLY = {"clang-format-14", "clang-tidy-14"}
 
 
 def package_list(name):
@@ -37,7 +39,7 @@ class PackageFiles(unittest.TestCase):
         self.assertEqual(always, package_list("build") - {"build-essential"})
         # The tests need the test tools and what the game needs to run that no build tool
         # brings in.
-        self.assertEqual(tests - package_list("run"), package_list("test") - FUZZ_ONLY)
+        self.assertEqual(tests - package_list("run"), package_list("test") - FUZZ_ONLY - SOURCE_CHECKS_ONLY)
         self.assertIn("libgl1", control_field("Depends"))
 
     def test_each_changelog_version_has_its_release_entry(self):

@@ -22,14 +22,15 @@ TEST(CameraPerspective, NearPlaneAndFieldOfViewFollowTheViewSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    const Frustum f = PerspectiveFor(c.w, c.h, 50.0f, 500.0f);
+    const Frustum f = PerspectiveFor({.width = c.w, .height = c.h}, {.focalLength = 50, .depthOfView = 500});
     EXPECT_NEAR(f.nearPlane, c.nearPlane, 5e-7);
     EXPECT_NEAR(f.farPlane, c.nearPlane + 500.0, 1e-6);
     EXPECT_NEAR(f.FovAcrossDegrees(), c.fovAcross, 0.1);
     EXPECT_NEAR(f.FovUpDegrees(), c.fovUp, 0.1);
   }
   // The sky's radius at 1024 pixels across.
-  EXPECT_NEAR(0.9 * PerspectiveFor(1024, 768, 50, 500).farPlane, 450.33, 0.01);
+  EXPECT_NEAR(0.9 * PerspectiveFor({.width = 1024, .height = 768}, {.focalLength = 50, .depthOfView = 500}).farPlane,
+              450.33, 0.01);
 }
 
 TEST(SkyDome, BandColoursInterpolateLinearlyInElevation) {

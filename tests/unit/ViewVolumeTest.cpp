@@ -13,7 +13,7 @@ using namespace zarven::scene;
 TEST(ViewVolume, SeesSpheresThatReachIntoTheCamerasView) {
   // The game's camera for 1024 x 768: near 0.369, far 500.369, 107 degrees across, looking
   // along -z from (0, 0, 10).
-  const Frustum f = PerspectiveFor(1024, 768, 50.0f, 500.0f);
+  const Frustum f = PerspectiveFor({.width = 1024, .height = 768}, {.focalLength = 50, .depthOfView = 500});
   const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
   const ViewVolume volume(f.Matrix() * view);
   struct Case {
