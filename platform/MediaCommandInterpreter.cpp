@@ -27,8 +27,6 @@ constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 
-using Clock = std::chrono::steady_clock;
-
 struct MusicDeleter {
   void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 };
@@ -203,8 +201,19 @@ struct MediaCommandInterpreter::Device {
   std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
   int channel = -1;
   std::chrono::duration<double> length{};
-  Clock::time_point startedAt{};
+  std::uint64_t startBytes = 0;  // the mixer's output count when the piece last started
+  bool startUnseen = false;      // started since its mode was last asked for
 };
+
+namespace {
+
+// Runs on the mixer's thread after every buffer it mixed.
+void CountMixed(void* total, Uint8* /*stream*/, int bytes) {
+  static_cast<std::atomic<std::uint64_t>*>(total)->fetch_add(static_cast<std::uint64_t>(bytes),
+                                                             std::memory_order_relaxed);
+}
+
+}  // namespace
 
 MediaCommandInterpreter::MediaCommandInterpreter() {
   // FluidSynth with our soundfont, even where a Timidity set-up happens to be installed.
@@ -225,12 +234,27 @@ MediaCommandInterpreter::MediaCommandInterpreter() {
     soundReady_ = StartMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
+  if (soundReady_) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    framesPerSecond_ = frequency;
+    bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    Mix_SetPostMix(CountMixed, &bytesMixed_);
+  }
+}
+
+double MediaCommandInterpreter::SecondsMixedSince(std::uint64_t bytes) const {
+  if (framesPerSecond_ <= 0 || bytesPerFrame_ <= 0) return 0.0;
+  const std::uint64_t frames = (bytesMixed_.load(std::memory_order_relaxed) - bytes) / bytesPerFrame_;
+  return static_cast<double>(frames) / framesPerSecond_;
 }
 
 MediaCommandInterpreter::~MediaCommandInterpreter() {
   for (auto& entry : devices_) Release(*entry.second);
   devices_.clear();
   if (soundReady_) {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -259,7 +283,11 @@ std::uint32_t MediaCommandInterpreter::Run(std::string_view text, std::string& a
     case MediaVerb::Play:
       return Play(device);
     case MediaVerb::Status:
-      answer = Mode(device);
+      // A piece started since the last question is playing, even where it has already
+      // ended: a frame longer than a short piece would otherwise only ever see it stopped,
+      // and the music watch, which waits for the mode to change, would never start it again.
+      answer = device.startUnseen ? "playing" : Mode(device);
+      device.startUnseen = false;
       return kMediaOk;
     case MediaVerb::Close:
       Release(device);
@@ -326,16 +354,19 @@ std::uint32_t MediaCommandInterpreter::Play(Device& device) {
     // A piece restarted within moments of its own start is already at its beginning: the
     // synthesizer, restarted again so soon, would drop the notes of the first beat (the music
     // watch restarts a finished piece twice, on two successive frames). It plays on instead.
-    constexpr auto kJustStarted = std::chrono::milliseconds(250);
-    const auto played = Clock::now() - device.startedAt;
-    if (Mode(device) == "playing" && played < kJustStarted) return kMediaOk;
+    // Moments of the piece as mixed, not of the clock: on a busy machine two frames can be
+    // far apart while the mixer has not yet played anything of the piece.
+    constexpr double kJustStartedSeconds = 0.25;
+    if (Mode(device) == "playing" && SecondsMixedSince(device.startBytes) < kJustStartedSeconds)
+      return kMediaOk;
     // Starting a piece always begins it from its first tick and stops any other music.
     if (Mix_PlayMusic(device.music.get(), 0) != 0) {
       currentMusic_ = nullptr;
       return kMediaCannotOpenFile;
     }
     currentMusic_ = &device;
-    device.startedAt = Clock::now();
+    device.startBytes = bytesMixed_.load(std::memory_order_relaxed);
+    device.startUnseen = true;
     return kMediaOk;
   }
   // A fixed channel: playing the sound again cuts off the previous playing of it.
@@ -346,9 +377,10 @@ std::uint32_t MediaCommandInterpreter::Play(Device& device) {
 std::string_view MediaCommandInterpreter::Mode(const Device& device) const {
   if (device.isMusic) {
     // The synthesizer holds the piece open for its note tails and a fixed wait after the
-    // last event; the piece is over for us once its own length has played.
+    // last event; the piece is over for us once its own length has been mixed, however far
+    // the clock has gone meanwhile (a busy machine mixes late; the piece then ends late too).
     const bool playing = currentMusic_ == &device && Mix_PlayingMusic() != 0 &&
-                         Clock::now() - device.startedAt < device.length;
+                         SecondsMixedSince(device.startBytes) < device.length.count();
     return playing ? "playing" : "stopped";
   }
   return Mix_Playing(device.channel) != 0 ? "playing" : "stopped";

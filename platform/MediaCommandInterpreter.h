@@ -6,6 +6,8 @@
 // starts it over. Where no sound device opens, it plays into SDL's dummy driver: the
 // commands behave the same and nothing is heard; Warnings() says so, for the program to tell.
 // One instance at a time per process: it owns SDL's audio subsystem and the mixer.
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +61,14 @@ class MediaCommandInterpreter final : public MediaControl {
   void Release(Device& device);
   int FreeChannel() const;
 
+  // Playing time of the mixer's output since `bytes` of it had been mixed.
+  double SecondsMixedSince(std::uint64_t bytes) const;
+
+  // Bytes of output the mixer has produced since it opened, counted on its own thread: a
+  // piece has played as much as has been mixed of it, however late or early the game asks.
+  std::atomic<std::uint64_t> bytesMixed_{0};
+  int framesPerSecond_ = 0;
+  int bytesPerFrame_ = 0;
   bool soundReady_ = false;
   bool soundFont_ = false;  // a soundfont for the music; without one, music files do not open
   std::vector<std::string> warnings_;

@@ -152,6 +152,26 @@ TEST_F(Interpreter, MusicStopsAfterItsOwnLengthAndPlaysAgainFromTheStart) {
   EXPECT_GT(Loudest(output), 300) << "the piece is heard in " << output;
 }
 
+// A piece that ends before anybody asks still answers "playing" once: the music watch,
+// which restarts it when its mode changes, sees the change however long its frame took.
+TEST_F(Interpreter, APieceOverBeforeItsModeIsAskedPlaysOnceAnswered) {
+  MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendString("open piece.mid alias musik", nullptr, 0), kMediaOk);
+  // The disk driver's output grows by what has been mixed: wait for more than the piece
+  // (0.2 s) after its start, 0.3 s of 16-bit stereo at 44100 Hz.
+  std::error_code error;
+  const std::uintmax_t before = std::filesystem::file_size(output, error);
+  ASSERT_EQ(media.SendString("play musik from 0", nullptr, 0), kMediaOk);
+  const std::uintmax_t wanted = (error ? 0 : before) + 44100 * 4 * 3 / 10;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::filesystem::file_size(output, error) < wanted || error) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no output in " << output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(Mode(media, "musik"), "playing");
+  EXPECT_EQ(Mode(media, "musik"), "stopped");
+}
+
 TEST_F(Interpreter, ShotIsHeardAndReplayingCutsTheOneBefore) {
   {
     MediaCommandInterpreter media;

@@ -3,8 +3,9 @@ short piece that starts again after its end, silent clicks between games, and th
 during a game.
 
 The disk driver writes the mixer's output (signed 16-bit little-endian stereo at 44100 Hz) to
-a file, roughly in real time. Each check takes the file's size when something happens and
-looks only at what is written after it."""
+a file, roughly in real time; on a busy machine it falls behind the clock. Each check takes the
+file's size when something happens and looks only at what is written after it, and it measures
+time within the file, in samples, never on the clock."""
 
 import array
 import os
@@ -71,6 +72,9 @@ def note_starts(level, quiet=20):
     hush, loud = peak / 50, peak / 4
     return [i for i in range(quiet, len(level))
             if level[i] >= hush and max(level[i - quiet:i]) < hush and max(level[i:i + 5]) > loud]
+
+
+PIECE_SECONDS = 1.0  # the length of one_note_piece()
 
 
 def one_note_piece():
@@ -158,12 +162,25 @@ class Sound(unittest.TestCase):
         self.wait_banner(False)
         self.check_repeats(capture, "during a game")
 
-    def check_repeats(self, capture, when):
-        level = levels(capture.after(capture.size(), 5.0))
-        starts = note_starts(level)
-        # The piece lasts 1 s: its note comes back about once a second for as long as it is heard.
-        self.assertGreaterEqual(len(starts), 3, f"the piece's note starts again {when}: {level}")
-        self.assertGreater(starts[-1], len(level) - 200, f"the piece keeps coming back {when}")
+    def check_repeats(self, capture, when, count=4):
+        """Waits for the piece's note to start `count` times in the output written from now on,
+        then judges the output between those starts."""
+        begin = capture.size()
+
+        def starts():
+            level = levels(capture.read(begin, capture.size()))
+            found = note_starts(level) if any(level) else []
+            # The last start counts once the piece it begins has been written whole.
+            return (level, found) if len(found) >= count and len(level) - found[count - 1] > 100 else None
+
+        level, starts = harness.wait_for(starts, step=0.2, what=f"the piece's note to start {count} times {when}")
+        starts = starts[:count]
+        # Each return comes after the whole piece before it has played, measured in the output
+        # itself (10 ms windows, and the mixer starts a piece with its next buffer). How soon
+        # after depends on the game's frames: it looks at the music once a frame.
+        gaps = [(b - a) / 100 for a, b in zip(starts, starts[1:])]
+        self.assertTrue(all(gap >= PIECE_SECONDS - 0.03 for gap in gaps),
+                        f"the 1 s piece starts again before its end {when}, after (s of output): {gaps}")
         # Every return plays the piece from its very beginning, the note on its first tick
         # included: the note fades out by itself, and where a restart cuts it off it sounds
         # again right after.
