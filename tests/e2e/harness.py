@@ -18,6 +18,17 @@ ARTIFACTS = os.environ.get("ZARVEN_ARTIFACTS", "")
 DATA_FILES = ["terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp", "killer.3ds", "DB2.mid", "launch.wav"]
 
 
+def stop(proc, timeout):
+    """Ends a server the tests started: asked to end, then killed if it has not within
+    `timeout` seconds."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def wait_for(condition, timeout=60.0, step=0.1, what="condition"):
     """Polls until condition() returns a true value; generous time-outs, no fixed sleeps."""
     deadline = time.monotonic() + timeout
@@ -102,11 +113,7 @@ class VirtualDisplay:
         return screen
 
     def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
+        stop(self.proc, timeout=10)
 
 
 class Weston:
@@ -168,12 +175,7 @@ class Weston:
         return self.outer.screenshot(save_as)
 
     def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop(self.proc, timeout=20)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
