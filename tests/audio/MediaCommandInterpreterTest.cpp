@@ -218,8 +218,16 @@ TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
 TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysInstead) {
   const std::string timgm = "/usr/share/sounds/sf2/TimGM6mb.sf2";  // from the package the game needs
   ASSERT_EQ(SoundFontProblem(timgm), "");
-  const std::string folder = ::testing::TempDir() + "zarven-soundfonts";
-  std::filesystem::create_directories(folder);
+  // A folder of this run's own: another build's tests may be writing theirs at the same time.
+  std::string folder = ::testing::TempDir() + "zarven-soundfonts-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr) << std::strerror(errno);
+  struct Remove {
+    std::string folder;
+    ~Remove() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } remove{folder};
   std::ifstream in(timgm, std::ios::binary);
   const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   auto write = [&](const std::string& name, const Bytes& content) {
