@@ -56,19 +56,20 @@ void ShowAlert(const std::string& caption, const std::string& message, const Dia
   iconBox->labelsize(icon - S(16));
   iconBox->color(FL_RED);
   iconBox->labelcolor(FL_WHITE);
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the window owns the icon box
   auto* text = new Fl_Box(S(10) + icon + S(10), S(10), messageW, messageH, message.c_str());
   text->labelfont(FL_HELVETICA);
   text->labelsize(textSize);
   text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the window owns the text box
   auto* button = new Fl_Return_Button(w - S(10) - buttonW, buttonY, buttonW, buttonH, fl_close);
   button->labelsize(textSize);
   button->callback(Close);
   window.end();
   window.set_modal();
 
-  int x = 0, y = 0;
-  CentreOn(place.screen, w, h, x, y);
-  window.position(x, y);
+  const Corner corner = CentreOn(place.screen, {w, h});
+  window.position(corner.x, corner.y);
   fl_beep(FL_BEEP_ERROR);
   window.show();
   button->take_focus();

@@ -11,6 +11,7 @@ namespace {
 
 int reported = 0;
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): GL calls it with the fixed GLDEBUGPROC signature
 void GLAPIENTRY Report(GLenum /*source*/, GLenum type, GLuint id, GLenum /*severity*/, GLsizei length,
                        const GLchar* message, const void* program) {
   const char* kind = type == GL_DEBUG_TYPE_ERROR ? "error" : "undefined behaviour";

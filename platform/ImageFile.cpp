@@ -218,11 +218,17 @@ bool JpegStart(JpegDecoder* d) {
     return true;
 }
 
-// Decodes rows up to (not including) endRow into image, whose row 0 is at image.
-bool JpegReadRows(JpegDecoder* d, std::uint8_t* image, std::size_t rowBytes, JDIMENSION endRow) {
+// Where decoded rows go: row r starts at pixels + r * rowBytes.
+struct RowTarget {
+    std::uint8_t* pixels;
+    std::size_t rowBytes;
+};
+
+// Decodes rows up to (not including) endRow into `target`.
+bool JpegReadRows(JpegDecoder* d, RowTarget target, JDIMENSION endRow) {
     if (setjmp(d->err.jump) != 0) return false;
     while (d->cinfo.output_scanline < endRow) {
-        JSAMPROW row = image + rowBytes * d->cinfo.output_scanline;
+        JSAMPROW row = target.pixels + target.rowBytes * d->cinfo.output_scanline;
         jpeg_read_scanlines(&d->cinfo, &row, 1);
     }
     return true;
@@ -295,7 +301,7 @@ Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name) {
     for (JDIMENSION end = 0; end < d.cinfo.output_height;) {
         end = std::min<JDIMENSION>(end + kRowsPerStep, d.cinfo.output_height);
         img.pixels.resize(rowBytes * end);
-        if (!JpegReadRows(&d, img.pixels.data(), rowBytes, end)) throw Error(name, d.err.message);
+        if (!JpegReadRows(&d, {img.pixels.data(), rowBytes}, end)) throw Error(name, d.err.message);
     }
     if (!JpegFinish(&d)) throw Error(name, d.err.message);
     if (d.cinfo.out_color_space == JCS_CMYK) CmykToRgb(img, d.cinfo.saw_Adobe_marker != FALSE);

@@ -188,7 +188,7 @@ SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<
   for (const Refused& r : refused)
     choice.warnings.push_back("the soundfont " + r.path + " cannot be used (" + r.why + "); " + instead);
   if (usable.empty() && !named && refused.empty())
-    choice.warnings.push_back(
+    choice.warnings.emplace_back(
         "no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or fluid-soundfont-gm, or "
         "set SDL_SOUNDFONTS); the music is silent");
   return choice;

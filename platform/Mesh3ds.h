@@ -36,6 +36,6 @@ struct DrawMesh {
     std::vector<glm::vec3> positions, normals;
     std::vector<std::uint32_t> indices;  // three per triangle, in file order
 };
-DrawMesh BuildDrawMesh(const Mesh3ds& mesh);
+DrawMesh BuildDrawMesh(const Mesh3ds& file);
 
 }  // namespace zarven::platform

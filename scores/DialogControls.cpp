@@ -15,9 +15,15 @@ Fl_Color BtnHighlightColor() { return fl_rgb_color(255, 255, 255); }
 
 namespace {
 
-// A bevel `t` pixels thick: `topLeft` along the top and left edges, `bottomRight` along the
+// The two colours of a bevel: `topLeft` along the top and left edges, `bottomRight` along the
 // others.
-void Bevel(int x, int y, int w, int h, int t, Fl_Color topLeft, Fl_Color bottomRight) {
+struct BevelColours {
+  Fl_Color topLeft, bottomRight;
+};
+
+// A bevel `t` pixels thick in `colours`.
+void Bevel(int x, int y, int w, int h, int t, BevelColours colours) {
+  const auto [topLeft, bottomRight] = colours;
   if (t == 1) {
     fl_color(topLeft);
     fl_xyline(x, y, x + w - 2);
@@ -40,8 +46,10 @@ void Bevel(int x, int y, int w, int h, int t, Fl_Color topLeft, Fl_Color bottomR
 void TBevelPanel::draw() {
   const int t = platform::Scaled(scale_, 1);
   fl_rectf(x(), y(), w(), h(), color());
-  Bevel(x(), y(), w(), h(), t, BtnShadowColor(), BtnHighlightColor());                           // outer, lowered
-  Bevel(x() + t, y() + t, w() - 2 * t, h() - 2 * t, t, BtnHighlightColor(), BtnShadowColor());  // inner, raised
+  const BevelColours lowered{.topLeft = BtnShadowColor(), .bottomRight = BtnHighlightColor()};
+  const BevelColours raised{.topLeft = BtnHighlightColor(), .bottomRight = BtnShadowColor()};
+  Bevel(x(), y(), w(), h(), t, lowered);                           // outer
+  Bevel(x() + t, y() + t, w() - 2 * t, h() - 2 * t, t, raised);  // inner
   draw_children();
 }
 

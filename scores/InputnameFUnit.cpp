@@ -120,8 +120,8 @@ void TInputNameForm::Show(const platform::Rect* screen) {
   Fl::screen_xywh(x, y, w, h, 0);
   platform::Rect area{x, y, x + w, y + h};
   if (screen != nullptr && screen->right > screen->left) area = *screen;
-  platform::CentreOn(area, window_->w(), window_->h(), x, y);
-  window_->position(x, y);
+  const platform::Corner corner = platform::CentreOn(area, {window_->w(), window_->h()});
+  window_->position(corner.x, corner.y);
   window_->show();
   AskForDialogFrame(window_.get());
   BitBtn1->take_focus();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the full build with warnings as errors, all tests
+# Sets everything up and runs every test: the house style and the static analysis of every
+# source, the full build with warnings as errors, all tests
 # (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
 # again under AddressSanitizer and UBSan, the fuzz targets for a bounded time, and, as root,
 # the Debian package built, installed, played and purged (skipped as another user). It builds
@@ -11,10 +12,16 @@ source "$root/scripts/builds.sh"
 jobs="$(nproc)"
 bash "$root/scripts/install-packages.sh" run build test
 
+echo "== house style"
+bash "$root/scripts/check-style.sh"
+
 echo "== build and all tests"
 configure_test "$root"
 cmake --build "$root/build-test" -j"$jobs"
 (cd "$root/build-test" && ctest --output-on-failure --no-tests=error -j2 -LE 'fuzz|package')
+
+echo "== static analysis"
+ZARVEN_TIDY_JOBS="$jobs" bash "$root/scripts/check-tidy.sh"
 
 echo "== unit tests under AddressSanitizer and UBSan"
 configure_asan "$root"

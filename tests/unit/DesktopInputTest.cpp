@@ -50,10 +50,9 @@ TEST(TextScale, ScaledPlacesRoundToWholePixels) {
   EXPECT_EQ(Scaled(1.5, 316), 474);
   EXPECT_EQ(Scaled(1.5, 11), 17);  // 16.5 rounds up
   EXPECT_EQ(Scaled(2.0, 252), 504);
-  int x = 0, y = 0;
-  CentreOn(Rect{1920, -200, 4480, 1240}, 632, 504, x, y);
-  EXPECT_EQ(x, 1920 + (2560 - 632) / 2);
-  EXPECT_EQ(y, -200 + (1440 - 504) / 2);
+  const Corner corner = CentreOn(Rect{1920, -200, 4480, 1240}, {632, 504});
+  EXPECT_EQ(corner.x, 1920 + (2560 - 632) / 2);
+  EXPECT_EQ(corner.y, -200 + (1440 - 504) / 2);
 }
 
 // Escape as the game sees it, with the display's focus and key map faked.
