@@ -1,6 +1,7 @@
 #include "tools/PictureWriters.h"
 
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared before it
+
 #include <jpeglib.h>
 #include <png.h>
 
