@@ -67,8 +67,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program + " [--window WIDTHxHEIGHT]\n"
-         "       " + program + " --help | --version\n"
+  return "Usage: " + program +
+         " [--window WIDTHxHEIGHT]\n"
+         "       " +
+         program +
+         " --help | --version\n"
          "\n"
          "Zarven 3D, a 3D arcade shooter. Fly low over a snowy landscape and strike enemy jets\n"
          "with lightning: rest the pointer at the left or right edge of the screen to turn,\n"

@@ -10,9 +10,9 @@
 #include "game/Shooting.h"
 #include "game/Squadron.h"
 #include "platform/Signals.h"
-#include "scores/SaveHiscores.h"
 #include "scene/PickQuery.h"
 #include "scene/Renderer.h"
+#include "scores/SaveHiscores.h"
 
 namespace zarven::app {
 

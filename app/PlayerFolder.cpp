@@ -102,8 +102,7 @@ GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& install
     }
     const fs::path home = *environment.home;
     if (!fs::is_directory(home, error)) {
-      fromInstalled.cannotSave =
-          CannotSave("your home folder " + home.string() + " does not exist or is not a folder");
+      fromInstalled.cannotSave = CannotSave("your home folder " + home.string() + " does not exist or is not a folder");
       return fromInstalled;
     }
     base = home / ".local" / "share";

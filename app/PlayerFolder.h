@@ -38,7 +38,7 @@ struct PlayerEnvironment {
 PlayerEnvironment CurrentPlayerEnvironment();
 
 struct GameFolders {
-  std::filesystem::path working;           // where the game runs and finds its data files
+  std::filesystem::path working;            // where the game runs and finds its data files
   std::string hiscoreFile = "hiscore.lst";  // relative to `working`, or a full path
   // Empty, or the message that says why scores cannot be saved this run, naming the folder
   // or file and the reason.

@@ -47,8 +47,7 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
     app::GameFolders folders =
         app::ChooseWorkingFolder(error ? fs::path() : current, InstalledDataFolder(), app::CurrentPlayerEnvironment());
     if (::chdir(folders.working.c_str()) != 0)
-      throw app::PlayerFolderError("Cannot enter the folder " + folders.working.string() + ": " +
-                                   std::strerror(errno));
+      throw app::PlayerFolderError("Cannot enter the folder " + folders.working.string() + ": " + std::strerror(errno));
     return folders;
   } catch (const app::PlayerFolderError& e) {
     errors.ShowError(e.what());
@@ -109,18 +108,12 @@ int main(int argc, char** argv) {
   const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "zarven3d";
   const app::CommandLine options = app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
   switch (options.action) {
-    case app::CommandLine::Action::Help:
-      std::fputs(app::UsageText(program).c_str(), stdout);
-      return 0;
-    case app::CommandLine::Action::Version:
-      std::fputs(app::VersionText().c_str(), stdout);
-      return 0;
+    case app::CommandLine::Action::Help: std::fputs(app::UsageText(program).c_str(), stdout); return 0;
+    case app::CommandLine::Action::Version: std::fputs(app::VersionText().c_str(), stdout); return 0;
     case app::CommandLine::Action::Error:
-      std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), options.error.c_str(),
-                   app::UsageText(program).c_str());
+      std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), options.error.c_str(), app::UsageText(program).c_str());
       return 2;
-    case app::CommandLine::Action::Play:
-      break;
+    case app::CommandLine::Action::Play: break;
   }
   try {
     return Play(options.window);

@@ -22,8 +22,7 @@ void RememberMode(const char (&MusicModeNow)[256], char (&MusicModePrev)[257]) {
 bool ModeChanged(const char (&MusicModeNow)[256], const char (&MusicModePrev)[257]) {
   const std::size_t length = TextLength(MusicModeNow);
   // Byte for byte, case counts; equal lengths mean Prev's terminator sits at `length`.
-  return TextLength(MusicModePrev) != length ||
-         std::memcmp(MusicModeNow, MusicModePrev, length) != 0;
+  return TextLength(MusicModePrev) != length || std::memcmp(MusicModeNow, MusicModePrev, length) != 0;
 }
 
 }  // namespace
@@ -31,8 +30,7 @@ bool ModeChanged(const char (&MusicModeNow)[256], const char (&MusicModePrev)[25
 // Every command's result is ignored: a missing or unplayable file only means no music or
 // no shot sound, and the game goes on without a word.
 
-void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256],
-               char (&MusicModePrev)[257]) {
+void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]) {
   mci.SendString("open DB2.mid alias musik", nullptr, 0);
   mci.SendString("play musik from 0", nullptr, 0);
   mci.SendString("status musik mode", MusicModeNow, 256);
@@ -40,8 +38,7 @@ void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256],
   mci.SendString("open launch.wav type waveaudio alias schuss", nullptr, 0);
 }
 
-void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256],
-               char (&MusicModePrev)[257]) {
+void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]) {
   mci.SendString("status musik mode", MusicModeNow, 256);
   // Every change counts, the return to playing after a restart too: at the end of the
   // piece it is started on two successive frames, both times from its beginning.
@@ -49,9 +46,7 @@ void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256],
   RememberMode(MusicModeNow, MusicModePrev);
 }
 
-void PlayShotSound(platform::MediaControl& mci) {
-  mci.SendString("play schuss from 0", nullptr, 0);
-}
+void PlayShotSound(platform::MediaControl& mci) { mci.SendString("play schuss from 0", nullptr, 0); }
 
 void CloseAudio(platform::MediaControl& mci) {
   mci.SendString("close musik", nullptr, 0);

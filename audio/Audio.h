@@ -8,12 +8,10 @@ namespace zarven::audio {
 
 // At start-up: opens and starts the music, takes its first mode text into MusicModeNow
 // and MusicModePrev, then opens the shot sound "schuss".
-void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256],
-               char (&MusicModePrev)[257]);
+void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]);
 
 // Once per frame, in every state: restarts the music whenever its mode text changed.
-void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256],
-               char (&MusicModePrev)[257]);
+void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]);
 
 // On every shot: starts the shot sound from its beginning, cutting off the previous one.
 void PlayShotSound(platform::MediaControl& mci);

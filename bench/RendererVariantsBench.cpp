@@ -120,7 +120,7 @@ Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning&
   form.GLSceneViewer1MouseDown(1, kWidth / 2, kHeight / 2);
   for (int i = 0; i < kWarmUpFrames + kGameFrames; ++i) {
     if (i % 300 == 150) form.GLSceneViewer1MouseMove(kWidth / 2, kHeight / 2);  // straight for a while
-    if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, kHeight / 2);              // then turn again
+    if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, kHeight / 2);             // then turn again
     frameInto(i >= kWarmUpFrames ? &f.game : nullptr);
   }
   return f;
@@ -147,8 +147,8 @@ double Gain(const std::vector<double>& before, const std::vector<double>& v) {
 // "gain": below "before"; "after -": how much "after" is below the variant, which for "all but"
 // a shortcut is what that shortcut adds to the program's drawing.
 void PrintTable(const char* what, const std::vector<Variant>& variants, const std::vector<Figures>& figures) {
-  std::printf("%-36s %8s %8s %8s %8s | %10s %8s %8s\n", what, "median", "p99", "gain", "after -", "cpu median",
-              "gain", "after -");
+  std::printf("%-36s %8s %8s %8s %8s | %10s %8s %8s\n", what, "median", "p99", "gain", "after -", "cpu median", "gain",
+              "after -");
   const Figures &before = figures.front(), &after = figures.back();
   for (size_t v = 0; v < variants.size(); ++v) {
     const Figures& f = figures[v];
@@ -188,8 +188,9 @@ int main(int argc, char** argv) try {
     std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
   }
 
-  std::printf("times in ms; gain: the median over the rounds of the variant's median below that of \"before\"; "
-              "after -: of \"after\"'s median below the variant's\n");
+  std::printf(
+      "times in ms; gain: the median over the rounds of the variant's median below that of \"before\"; "
+      "after -: of \"after\"'s median below the variant's\n");
   PrintTable("game frame (logic, drawing, swap)", variants, game);
   PrintTable("idle frame (banner and list)", variants, idle);
   const Series &gameBefore = game.front().all, &gameAfter = game.back().all;

@@ -146,10 +146,11 @@ int main() try {
     const FrameFigures started = Frames(window, fresh, renderer2, 600, asStarted);
     Report("in-game frame, squadron as at start-up", started.ms);
 
-    std::printf("mesh: %ld triangles; triangles per frame: all in view %ld (squadron %ld, %ld draw calls), "
-                "hidden %ld, as at start-up %ld\n",
-                meshTriangles, all.last.triangles, all.last.triangles - none.last.triangles,
-                all.last.drawCalls - none.last.drawCalls, none.last.triangles, started.last.triangles);
+    std::printf(
+        "mesh: %ld triangles; triangles per frame: all in view %ld (squadron %ld, %ld draw calls), "
+        "hidden %ld, as at start-up %ld\n",
+        meshTriangles, all.last.triangles, all.last.triangles - none.last.triangles,
+        all.last.drawCalls - none.last.drawCalls, none.last.triangles, started.last.triangles);
   }
   return 0;
 } catch (const std::exception& e) {

@@ -62,8 +62,8 @@ void Print(const char* what, const Figures& f) {
   std::printf(
       "%-40s median %6.2f ms  p99 %6.2f ms  cpu median %6.2f ms | terrain triangles median %5.0f max %5.0f | "
       "all max %5.0f\n",
-      what, Percentile(f.ms, 0.5), Percentile(f.ms, 0.99), Percentile(f.cpuMs, 0.5), Percentile(f.terrainTriangles, 0.5),
-      Percentile(f.terrainTriangles, 1.0), Percentile(f.allTriangles, 1.0));
+      what, Percentile(f.ms, 0.5), Percentile(f.ms, 0.99), Percentile(f.cpuMs, 0.5),
+      Percentile(f.terrainTriangles, 0.5), Percentile(f.terrainTriangles, 1.0), Percentile(f.allTriangles, 1.0));
 }
 
 // `frames` frames; `move` places the rig and camera before each one (not timed).
@@ -148,10 +148,9 @@ int main() try {
     c.GLBitmapHDS1.Picture.Assign(small);
     scene::TGLTexture& ground = c.GLMaterialLibrary1.Materials.at(0).Material.Texture;
     scene::TGLTexture& detail = c.GLMaterialLibrary1.Materials.at(1).Material.Texture;
-    for (const auto& [name, groundOn, detailOn] :
-         {std::tuple{"flight (20 s), both texture layers", true, true},
-          std::tuple{"flight (20 s), ground image only", true, false},
-          std::tuple{"flight (20 s), untextured", false, false}}) {
+    for (const auto& [name, groundOn, detailOn] : {std::tuple{"flight (20 s), both texture layers", true, true},
+                                                   std::tuple{"flight (20 s), ground image only", true, false},
+                                                   std::tuple{"flight (20 s), untextured", false, false}}) {
       ground.Disabled = !groundOn;
       detail.Disabled = !detailOn;
       Run(window, c, renderer, 20, flight);

@@ -14,9 +14,9 @@ namespace zarven::game {
 constexpr int kProxyCount = 25;
 constexpr float kMasterScale = 0.1f;
 constexpr float kFlightHeight = 34.0f;
-constexpr double kEnemySpeed = 150.0;      // units per second
-constexpr float kStruckBend = 1.0f;        // degrees per frame
-constexpr double kEnemyRange = 2048.0;     // along x or z from the player rig
+constexpr double kEnemySpeed = 150.0;   // units per second
+constexpr float kStruckBend = 1.0f;     // degrees per frame
+constexpr double kEnemyRange = 2048.0;  // along x or z from the player rig
 constexpr float kPutBackDistance = 1024.0f;
 
 // An enemy's state, kept in its Tag. Only a live enemy can be struck; a struck one sinks until it

@@ -70,7 +70,8 @@ class XErrorTrap {
 
  private:
   static int Note(::Display* display, XErrorEvent* e) {
-    if (firstXError.display == nullptr) firstXError = XErrorSeen{display, e->error_code, e->request_code, e->minor_code};
+    if (firstXError.display == nullptr)
+      firstXError = XErrorSeen{display, e->error_code, e->request_code, e->minor_code};
     return 0;
   }
 
@@ -169,8 +170,7 @@ void Application::CreateMainWindow(std::optional<WindowedSize> windowed) {
   if (debug) ReportGlDebugMessages(title_.c_str());
   SDL_GL_SetSwapInterval(1);  // may be refused; the pacer covers that
   SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(display_, &mode) == 0 && mode.refresh_rate > 0)
-    pacer_ = FramePacer(mode.refresh_rate);
+  if (SDL_GetCurrentDisplayMode(display_, &mode) == 0 && mode.refresh_rate > 0) pacer_ = FramePacer(mode.refresh_rate);
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
@@ -240,8 +240,7 @@ void Application::Dispatch(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (events_ != nullptr) events_->MouseMove(e.motion.x, e.motion.y);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -32,8 +32,8 @@ struct Setting {
   int fallback;  // FLTK's own default where no file sets it
 };
 constexpr Setting kSettings[] = {
-    {"ArrowFocus", Fl::OPTION_ARROW_FOCUS, 0},     {"VisibleFocus", Fl::OPTION_VISIBLE_FOCUS, 1},
-    {"DNDText", Fl::OPTION_DND_TEXT, 1},           {"ShowTooltips", Fl::OPTION_SHOW_TOOLTIPS, 1},
+    {"ArrowFocus", Fl::OPTION_ARROW_FOCUS, 0},    {"VisibleFocus", Fl::OPTION_VISIBLE_FOCUS, 1},
+    {"DNDText", Fl::OPTION_DND_TEXT, 1},          {"ShowTooltips", Fl::OPTION_SHOW_TOOLTIPS, 1},
     {"FNFCUsesGTK", Fl::OPTION_FNFC_USES_GTK, 1},
 };
 

@@ -12,7 +12,8 @@ void FramePacer::EndFrame() {
     const double wake = previous_ + period_;
     if (now < wake) {
       const double wait = wake - now;
-      timespec ts{static_cast<time_t>(wait), static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
+      timespec ts{static_cast<time_t>(wait),
+                  static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
       nanosleep(&ts, nullptr);
       now = HighResolutionSeconds();
     }

@@ -14,16 +14,16 @@ namespace zarven::platform {
 // Decoded picture, rows from top to bottom, tightly packed.
 // channels: 1 grey, 3 RGB, 4 RGBA.
 struct Image {
-    int width = 0, height = 0;
-    int channels = 0;
-    std::vector<std::uint8_t> pixels;
-    bool empty() const { return width == 0 || height == 0 || pixels.empty(); }
+  int width = 0, height = 0;
+  int channels = 0;
+  std::vector<std::uint8_t> pixels;
+  bool empty() const { return width == 0 || height == 0 || pixels.empty(); }
 };
 
 // Thrown when the file does not exist or cannot be opened, so a caller can tell "missing"
 // from "corrupt" (which throws a plain std::runtime_error).
 struct FileNotFound : std::runtime_error {
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 // Largest picture accepted: bounds the memory any input can make us allocate.

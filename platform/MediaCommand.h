@@ -14,22 +14,22 @@ namespace zarven::platform {
 // Result codes of the media interpreter (0 is success).
 enum MediaError : std::uint32_t {
   kMediaOk = 0,
-  kMediaUnknownCommand = 1,   // empty text or a command word it does not know
-  kMediaBadParameter = 2,     // a known command with missing, extra or wrong words
-  kMediaUnknownAlias = 3,     // no device is open under that alias
-  kMediaAliasInUse = 4,       // open with an alias that is already open
+  kMediaUnknownCommand = 1,     // empty text or a command word it does not know
+  kMediaBadParameter = 2,       // a known command with missing, extra or wrong words
+  kMediaUnknownAlias = 3,       // no device is open under that alias
+  kMediaAliasInUse = 4,         // open with an alias that is already open
   kMediaUnknownDeviceType = 5,  // no device type given and none follows from the file name
-  kMediaCannotOpenFile = 6,   // missing, unreadable or unplayable file
-  kMediaNoSoundOutput = 7,    // the sound output could not be started at all
+  kMediaCannotOpenFile = 6,     // missing, unreadable or unplayable file
+  kMediaNoSoundOutput = 7,      // the sound output could not be started at all
 };
 
 enum class MediaVerb { Open, Play, Status, Close };
 
 struct MediaCommand {
   MediaVerb verb = MediaVerb::Open;
-  std::string alias;   // as written; compare with AliasKey
-  std::string file;    // open only
-  std::string type;    // open only, lower case; empty when not given
+  std::string alias;  // as written; compare with AliasKey
+  std::string file;   // open only
+  std::string type;   // open only, lower case; empty when not given
 };
 
 struct ParsedMediaCommand {

@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -35,23 +35,20 @@ struct ChunkDeleter {
 };
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         AliasKey(std::string_view(text).substr(text.size() - suffix.size())) == suffix;
+  return text.size() >= suffix.size() && AliasKey(std::string_view(text).substr(text.size() - suffix.size())) == suffix;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;
   return bytes;
 }
 
 bool StartMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0)
-    return true;
+  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -83,7 +80,7 @@ std::string SoundFontProblem(const std::string& path) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat status{};
+  struct stat status {};
   if (::fstat(fd, &status) != 0) return std::strerror(errno);
   if (!S_ISREG(status.st_mode)) return S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
   const auto size = static_cast<std::uint64_t>(status.st_size);
@@ -117,9 +114,9 @@ std::string SoundFontProblem(const std::string& path) {
     if (list->id == "LIST" && list->form == "INFO") info = true;
     if (list->id == "LIST" && list->form == "sdta") samples = true;
     if (list->id == "LIST" && list->form == "pdta") {
-      static const std::map<std::string, std::uint64_t> kRecordSizes = {
-          {"phdr", 38}, {"pbag", 4}, {"pmod", 10}, {"pgen", 4}, {"inst", 22},
-          {"ibag", 4},  {"imod", 10}, {"igen", 4}, {"shdr", 46}};
+      static const std::map<std::string, std::uint64_t> kRecordSizes = {{"phdr", 38}, {"pbag", 4},  {"pmod", 10},
+                                                                        {"pgen", 4},  {"inst", 22}, {"ibag", 4},
+                                                                        {"imod", 10}, {"igen", 4},  {"shdr", 46}};
       std::map<std::string, bool> found;
       const std::uint64_t listEnd = list->content + list->length;
       for (std::uint64_t sub = list->content + 4; sub < listEnd;) {
@@ -261,8 +258,7 @@ MediaCommandInterpreter::~MediaCommandInterpreter() {
   Mix_Quit();
 }
 
-std::uint32_t MediaCommandInterpreter::SendString(const char* command, char* returnBuffer,
-                                                  unsigned capacity) {
+std::uint32_t MediaCommandInterpreter::SendString(const char* command, char* returnBuffer, unsigned capacity) {
   std::string answer;
   const std::uint32_t result = command ? Run(command, answer) : kMediaUnknownCommand;
   if (result != kMediaOk) answer.clear();
@@ -280,8 +276,7 @@ std::uint32_t MediaCommandInterpreter::Run(std::string_view text, std::string& a
   if (found == devices_.end()) return kMediaUnknownAlias;
   Device& device = *found->second;
   switch (command.verb) {
-    case MediaVerb::Play:
-      return Play(device);
+    case MediaVerb::Play: return Play(device);
     case MediaVerb::Status:
       // A piece started since the last question is playing, even where it has already
       // ended: a frame longer than a short piece would otherwise only ever see it stopped,
@@ -293,8 +288,7 @@ std::uint32_t MediaCommandInterpreter::Run(std::string_view text, std::string& a
       Release(device);
       devices_.erase(found);
       return kMediaOk;
-    case MediaVerb::Open:
-      break;
+    case MediaVerb::Open: break;
   }
   return kMediaUnknownCommand;
 }
@@ -323,8 +317,7 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
     device->isMusic = true;
     device->midiBytes = std::move(*bytes);
     device->length = std::chrono::duration<double>(*seconds);
-    SDL_RWops* source = SDL_RWFromConstMem(device->midiBytes.data(),
-                                           static_cast<int>(device->midiBytes.size()));
+    SDL_RWops* source = SDL_RWFromConstMem(device->midiBytes.data(), static_cast<int>(device->midiBytes.size()));
     if (source == nullptr) return kMediaCannotOpenFile;
     device->music.reset(Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE));
     if (!device->music) return kMediaCannotOpenFile;
@@ -342,9 +335,8 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
 
 int MediaCommandInterpreter::FreeChannel() const {
   for (int channel = 0;; ++channel) {
-    const bool taken = std::any_of(devices_.begin(), devices_.end(), [&](const auto& entry) {
-      return entry.second->channel == channel;
-    });
+    const bool taken = std::any_of(devices_.begin(), devices_.end(),
+                                   [&](const auto& entry) { return entry.second->channel == channel; });
     if (!taken) return channel;
   }
 }
@@ -357,8 +349,7 @@ std::uint32_t MediaCommandInterpreter::Play(Device& device) {
     // Moments of the piece as mixed, not of the clock: on a busy machine two frames can be
     // far apart while the mixer has not yet played anything of the piece.
     constexpr double kJustStartedSeconds = 0.25;
-    if (Mode(device) == "playing" && SecondsMixedSince(device.startBytes) < kJustStartedSeconds)
-      return kMediaOk;
+    if (Mode(device) == "playing" && SecondsMixedSince(device.startBytes) < kJustStartedSeconds) return kMediaOk;
     // Starting a piece always begins it from its first tick and stops any other music.
     if (Mix_PlayMusic(device.music.get(), 0) != 0) {
       currentMusic_ = nullptr;

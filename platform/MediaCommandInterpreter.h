@@ -73,7 +73,7 @@ class MediaCommandInterpreter final : public MediaControl {
   bool soundFont_ = false;  // a soundfont for the music; without one, music files do not open
   std::vector<std::string> warnings_;
   std::map<std::string, std::unique_ptr<Device>> devices_;  // by AliasKey
-  const Device* currentMusic_ = nullptr;  // the mixer plays one music stream at a time
+  const Device* currentMusic_ = nullptr;                    // the mixer plays one music stream at a time
 };
 
 }  // namespace zarven::platform

@@ -15,14 +15,14 @@
 namespace zarven::platform {
 
 struct TriMesh {
-    std::string name;                                   // the object's name in the file
-    std::vector<glm::vec3> vertices;
-    std::vector<std::array<std::uint16_t, 3>> faces;    // counter-clockwise seen from outside
-    std::vector<std::uint32_t> smoothing;               // one group mask per face, or empty
+  std::string name;  // the object's name in the file
+  std::vector<glm::vec3> vertices;
+  std::vector<std::array<std::uint16_t, 3>> faces;  // counter-clockwise seen from outside
+  std::vector<std::uint32_t> smoothing;             // one group mask per face, or empty
 };
 
 struct Mesh3ds {
-    std::vector<TriMesh> meshes;
+  std::vector<TriMesh> meshes;
 };
 
 // Throws FileNotFound (see ImageFile.h) when the file cannot be opened.
@@ -33,8 +33,8 @@ Mesh3ds Decode3ds(std::span<const std::uint8_t> data, const std::string& name);
 // a smoothing group share the normal at a common vertex; a face in no group, or in none of
 // its neighbour's groups, gets its own copy of the vertex with its own normal.
 struct DrawMesh {
-    std::vector<glm::vec3> positions, normals;
-    std::vector<std::uint32_t> indices;  // three per triangle, in file order
+  std::vector<glm::vec3> positions, normals;
+  std::vector<std::uint32_t> indices;  // three per triangle, in file order
 };
 DrawMesh BuildDrawMesh(const Mesh3ds& file);
 

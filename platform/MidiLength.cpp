@@ -75,8 +75,7 @@ int DataBytes(std::uint8_t status) {
 }
 
 // Walks one track's events, collecting its tempo changes and the tick of its last event.
-bool ReadTrack(std::span<const std::uint8_t> track, std::vector<TempoChange>& tempos,
-               std::uint64_t& endTick) {
+bool ReadTrack(std::span<const std::uint8_t> track, std::vector<TempoChange>& tempos, std::uint64_t& endTick) {
   ByteReader in(track);
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
@@ -116,8 +115,7 @@ bool ReadTrack(std::span<const std::uint8_t> track, std::vector<TempoChange>& te
   return true;
 }
 
-double SecondsAtTick(std::uint64_t endTick, std::uint32_t ticksPerQuarter,
-                     std::vector<TempoChange> tempos) {
+double SecondsAtTick(std::uint64_t endTick, std::uint32_t ticksPerQuarter, std::vector<TempoChange> tempos) {
   // Tempo changes of all tracks make one map; at equal ticks the later one in the file wins.
   std::stable_sort(tempos.begin(), tempos.end(),
                    [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
@@ -142,8 +140,7 @@ std::optional<double> MidiLengthSeconds(std::span<const std::uint8_t> file) {
   std::uint32_t headerLength = 0, format = 0, trackCount = 0, division = 0;
   if (!in.Take(4, id) || std::memcmp(id.data(), "MThd", 4) != 0) return std::nullopt;
   if (!in.BigEndian(4, headerLength) || headerLength < 6) return std::nullopt;
-  if (!in.BigEndian(2, format) || !in.BigEndian(2, trackCount) || !in.BigEndian(2, division))
-    return std::nullopt;
+  if (!in.BigEndian(2, format) || !in.BigEndian(2, trackCount) || !in.BigEndian(2, division)) return std::nullopt;
   if (!in.Skip(headerLength - 6) || format > 2 || division == 0) return std::nullopt;
 
   std::vector<TempoChange> tempos;
@@ -152,8 +149,7 @@ std::optional<double> MidiLengthSeconds(std::span<const std::uint8_t> file) {
   while (in.Remaining() > 0) {
     std::uint32_t length = 0;
     std::span<const std::uint8_t> body;
-    if (!in.Take(4, id) || !in.BigEndian(4, length) || !in.Take(length, body))
-      return std::nullopt;
+    if (!in.Take(4, id) || !in.BigEndian(4, length) || !in.Take(length, body)) return std::nullopt;
     if (std::memcmp(id.data(), "MTrk", 4) != 0) continue;  // chunks of other kinds are skipped
     if (!ReadTrack(body, tempos, endTick)) return std::nullopt;
     ++tracksRead;
@@ -167,7 +163,9 @@ std::optional<double> MidiLengthSeconds(std::span<const std::uint8_t> file) {
     if (ticksPerFrame == 0) return std::nullopt;
     double frameRate = 0.0;
     switch (framesPerSecond) {
-      case 24: case 25: case 30: frameRate = framesPerSecond; break;
+      case 24:
+      case 25:
+      case 30: frameRate = framesPerSecond; break;
       case 29: frameRate = 29.97; break;
       default: return std::nullopt;
     }

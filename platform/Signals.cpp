@@ -28,7 +28,7 @@ extern "C" void NoteEndSignal(int) {
 void CatchEndSignals() {
   if (g_pipe[0] >= 0) return;
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
   // Restarted system calls, so that nothing else in the program sees an interruption; and

@@ -24,9 +24,7 @@ class Timer {
     return true;
   }
   // Milliseconds until the next tick (0 when due); for the loop's waiting.
-  std::uint64_t Remaining(std::uint64_t nowMs) const {
-    return (!started_ || nowMs >= next_) ? 0 : next_ - nowMs;
-  }
+  std::uint64_t Remaining(std::uint64_t nowMs) const { return (!started_ || nowMs >= next_) ? 0 : next_ - nowMs; }
 
  private:
   bool started_ = false;

@@ -62,11 +62,11 @@ GlyphTextureImage MakeGlyphTextureImage(const platform::Image& picture) {
   const std::array<std::uint8_t, 3> transparent = ColourAt(picture, 0);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      const std::array<std::uint8_t, 3> c =
-          ColourAt(picture, static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                static_cast<std::size_t>(x));
-      std::uint8_t* o = out.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                                           static_cast<std::size_t>(x)) * 4;
+      const std::array<std::uint8_t, 3> c = ColourAt(
+          picture, static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x));
+      std::uint8_t* o =
+          out.rgba.data() +
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)) * 4;
       std::memcpy(o, c.data(), 3);
       o[3] = c == transparent ? 0 : 255;
     }

@@ -68,7 +68,8 @@ void TGLBitmapHDS::RebuildHeights() {
 }
 
 std::uint8_t TGLBitmapHDS::Height(std::int64_t c, std::int64_t r) const {
-  return heights_[static_cast<std::size_t>(Wrap(r)) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(Wrap(c))];
+  return heights_[static_cast<std::size_t>(Wrap(r)) * static_cast<std::size_t>(size_) +
+                  static_cast<std::size_t>(Wrap(c))];
 }
 
 std::shared_ptr<const HeightTile> TGLBitmapHDS::GetTile(std::int64_t left, std::int64_t top, int size) {

@@ -17,8 +17,8 @@ namespace zarven::scene {
 // Samples of one tile: columns left .. left + size and rows top .. top + size, so that
 // neighbouring tiles share their edge samples.
 struct HeightTile {
-  int left = 0, top = 0;  // first column and row, within 0 .. N - 1
-  int size = 0;           // squares along each side
+  int left = 0, top = 0;              // first column and row, within 0 .. N - 1
+  int size = 0;                       // squares along each side
   std::vector<std::uint8_t> samples;  // (size + 1)^2 grey levels, row by row
   std::uint8_t minHeight = 0, maxHeight = 0;
 

@@ -4,7 +4,8 @@ namespace zarven::scene {
 
 std::vector<glm::vec3> GlowRim(const glm::vec3& c, const glm::vec3& r, const glm::vec3& u, float s) {
   const float a = 1.4f * s;
-  return {c + r * a, c + (r + u) * s, c + u * a, c + (u - r) * s, c - r * a, c - (r + u) * s, c - u * a, c + (r - u) * s};
+  return {c + r * a, c + (r + u) * s, c + u * a, c + (u - r) * s,
+          c - r * a, c - (r + u) * s, c - u * a, c + (r - u) * s};
 }
 
 BoltDrawer::BoltDrawer(const ColoredProgram& program) : program_(program) {

@@ -11,8 +11,8 @@ struct FrameView {
   int width = 0, height = 0;
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
-  glm::vec3 eye{0.0f};            // camera position, world
-  glm::vec3 right{1, 0, 0};       // camera axes, world
+  glm::vec3 eye{0.0f};       // camera position, world
+  glm::vec3 right{1, 0, 0};  // camera axes, world
   glm::vec3 up{0, 1, 0};
   glm::vec3 forward{0, 0, -1};
   double nearPlane = 1.0, farPlane = 100.0;

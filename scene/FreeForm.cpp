@@ -27,8 +27,8 @@ std::shared_ptr<const FreeFormMesh> MakeFreeFormMesh(platform::DrawMesh arrays) 
 
 BoundingSphere TransformedBounds(const BoundingSphere& bounds, const glm::mat4& toWorld) {
   // The longest of the three axes bounds how far any point of the sphere can be carried.
-  const float stretch = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
-                                  glm::length(glm::vec3(toWorld[2]))});
+  const float stretch = std::max(
+      {glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])), glm::length(glm::vec3(toWorld[2]))});
   return {glm::vec3(toWorld * glm::vec4(bounds.center, 1.0f)), bounds.radius * stretch};
 }
 

@@ -63,7 +63,8 @@ class PickVisitor final : public SceneVisitor {
       const glm::vec3 own = glm::normalize(toOwn * ray.direction);
       const double elevation = std::asin(std::clamp(static_cast<double>(own.z), -1.0, 1.0)) * 180.0 / std::numbers::pi;
       for (const TSkyDomeBand& band : dome.Bands) {
-        if (elevation >= std::min(band.StartAngle, band.StopAngle) && elevation <= std::max(band.StartAngle, band.StopAngle)) {
+        if (elevation >= std::min(band.StartAngle, band.StopAngle) &&
+            elevation <= std::max(band.StartAngle, band.StopAngle)) {
           Offer(dome, radius * glm::dot(ray.direction, f_.forward));
           break;
         }
@@ -77,7 +78,7 @@ class PickVisitor final : public SceneVisitor {
       const float along = glm::dot(ray.direction, f_.forward);
       if (along <= 0.0f) continue;
       const float reach = static_cast<float>(f_.farPlane) / along;  // tiles end at the depth of view
-      constexpr float kStep = 1.0f;                                  // a quarter of a height sample
+      constexpr float kStep = 1.0f;                                 // a quarter of a height sample
       float previousT = 0.0f;
       float previousGap = ray.origin.y - terrain.HeightUnder(ray.origin);
       // Whole steps counted in an integer (a float counter would stop growing past 2^24); the
@@ -163,7 +164,8 @@ class PickVisitor final : public SceneVisitor {
       const Ray own{o, d};  // the ray in the mesh's own axes
       // Bounding sphere first: most rays miss most enemies.
       const glm::vec3 oc = o - mesh->bounds.center;
-      const float a = glm::dot(d, d), b = glm::dot(oc, d), c = glm::dot(oc, oc) - mesh->bounds.radius * mesh->bounds.radius;
+      const float a = glm::dot(d, d), b = glm::dot(oc, d),
+                  c = glm::dot(oc, oc) - mesh->bounds.radius * mesh->bounds.radius;
       if (c > 0.0f && (b > 0.0f || b * b - a * c < 0.0f)) continue;
       float nearest = std::numeric_limits<float>::max();
       for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -190,8 +192,8 @@ PickHit PickAt(TGLScene& scene, const TGLSceneViewer& viewer, int x, int y) {
   // Rays through the corners, the edge middles and the centre of the square around the pointer.
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      const double sx = (x + dx) / static_cast<double>(viewer.Width);    // 0 left .. 1 right
-      const double sy = (y + dy) / static_cast<double>(viewer.Height);   // 0 top .. 1 bottom
+      const double sx = (x + dx) / static_cast<double>(viewer.Width);   // 0 left .. 1 right
+      const double sy = (y + dy) / static_cast<double>(viewer.Height);  // 0 top .. 1 bottom
       const glm::vec3 onNear(static_cast<float>(frame.left + sx * (frame.rightEdge - frame.left)),
                              static_cast<float>(frame.top - sy * (frame.top - frame.bottom)),
                              static_cast<float>(-frame.nearPlane));

@@ -45,13 +45,22 @@ class DrawVisitor final : public SceneVisitor {
 
   void Visit(TSkyDome& dome) override { r_.sky_.Draw(dome, f_, s_); }
 
-  void Visit(TFreeForm& form) override { Set3DState(); r_.meshes_.Draw(form, f_, s_); }
+  void Visit(TFreeForm& form) override {
+    Set3DState();
+    r_.meshes_.Draw(form, f_, s_);
+  }
 
-  void Visit(TGLProxyObject& proxy) override { Set3DState(); r_.meshes_.Draw(proxy, f_, s_); }
+  void Visit(TGLProxyObject& proxy) override {
+    Set3DState();
+    r_.meshes_.Draw(proxy, f_, s_);
+  }
 
   void Visit(THUDText& text) override { r_.hud_.Draw(text, f_, s_); }
 
-  void Visit(TTerrainRenderer& terrain) override { Set3DState(); r_.terrain_.Draw(terrain, f_, r_.tuning_, s_); }
+  void Visit(TTerrainRenderer& terrain) override {
+    Set3DState();
+    r_.terrain_.Draw(terrain, f_, r_.tuning_, s_);
+  }
 
   void Visit(TSphere& sphere) override {
     if (r_.sphereSlices_ != sphere.Slices || r_.sphereStacks_ != sphere.Stacks) {

@@ -133,7 +133,7 @@ void TForm1Components::DescribeSceneGraph() {
   DummyCube2->VisibleAtRunTime = false;
 
   Feind = Place<TFreeForm>(*DummyCube2, "Feind", {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, 1}});
-  Feind->Tag = 99;  // live (the game's kLiveEnemy): the master can be struck too
+  Feind->Tag = 99;                        // live (the game's kLiveEnemy): the master can be struck too
   Feind->Material = PlainMaterial(true);  // switched on, but without an image
 
   DummyCube1 = Place<TDummyCube>(root, "DummyCube1", {.position = {0, 8, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});

@@ -9,8 +9,8 @@ void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderSta
     const std::vector<ColoredVertex> triangles = BuildSkyDomeTriangles(dome.Bands);
     buffer_ = gl::MakeBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(ColoredVertex)),
-                 triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(ColoredVertex)), triangles.data(),
+                 GL_STATIC_DRAW);
     vao_ = MakeColoredVertexArray(buffer_);
     count_ = static_cast<GLsizei>(triangles.size());
     builtFor_ = &dome;
@@ -20,7 +20,8 @@ void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderSta
   glm::mat4 axes = dome.AbsoluteMatrix();
   axes[3] = glm::vec4(0, 0, 0, 1);
   const float radius = static_cast<float>(0.9 * frame.farPlane);
-  const glm::mat4 model = glm::translate(glm::mat4(1.0f), frame.eye) * axes * glm::scale(glm::mat4(1.0f), glm::vec3(radius));
+  const glm::mat4 model =
+      glm::translate(glm::mat4(1.0f), frame.eye) * axes * glm::scale(glm::mat4(1.0f), glm::vec3(radius));
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

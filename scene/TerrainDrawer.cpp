@@ -42,7 +42,8 @@ out float vFogKeep;
 #else
 out float vEyeDepth;
 #endif
-)" + gl::kFogUniformsGlsl + R"(
+)" + gl::kFogUniformsGlsl +
+         R"(
 void main() {
   vec4 eye = uModelView * vec4(aGrid, aHeight, 1.0);
   vTex = vec2(uTexOrigin.x + aGrid.x * uTexStep, -(uTexOrigin.y + aGrid.y * uTexStep));
@@ -71,7 +72,8 @@ uniform sampler2D uDetail;
 uniform vec4 uDetailFar;
 uniform vec4 uGroundScaleOffset;  // xy scale, zw offset of the texture coordinates
 uniform vec4 uDetailScaleOffset;
-)" + gl::kFogUniformsGlsl + R"(
+)" + gl::kFogUniformsGlsl +
+         R"(
 // One texture layer over the colour so far; `mode` is a constant, so the choice folds away.
 vec3 Layer(vec3 c, vec4 t, int mode) {
   if (mode == 0) return mix(c, t.rgb, t.a);
@@ -160,8 +162,8 @@ TerrainDrawer::TerrainDrawer() {  // the game's programs, built up front
 }
 
 TerrainDrawer::Program& TerrainDrawer::ProgramFor(int groundMode, int detailMode, bool flatDetail, bool fogPerVertex) {
-  const size_t index = static_cast<size_t>(((groundMode + 1) * 4 + detailMode + 1) * 4) + (flatDetail ? 2 : 0) +
-                       (fogPerVertex ? 1 : 0);
+  const size_t index =
+      static_cast<size_t>(((groundMode + 1) * 4 + detailMode + 1) * 4) + (flatDetail ? 2 : 0) + (fogPerVertex ? 1 : 0);
   auto& slot = programs_[index];
   if (!slot) {
     const ProgramKind kind{groundMode, detailMode, flatDetail, fogPerVertex};

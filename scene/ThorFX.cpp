@@ -18,7 +18,8 @@ void TGLThorFXManager::Displace(int a, int b) {
   const int m = (a + b) / 2;
   const float reach = Wildness * static_cast<float>(b - a) / 128.0f;
   const glm::vec2 mean = (offsets_[a] + offsets_[b]) * 0.5f;
-  offsets_[m] = mean + glm::vec2(static_cast<float>(random_.Symmetric()), static_cast<float>(random_.Symmetric())) * reach;
+  offsets_[m] =
+      mean + glm::vec2(static_cast<float>(random_.Symmetric()), static_cast<float>(random_.Symmetric())) * reach;
   Displace(a, m);
   Displace(m, b);
 }
@@ -29,8 +30,8 @@ void TGLThorFXManager::DoProgress() {
   offsets_.assign(static_cast<size_t>(n), glm::vec2(0.0f));
   Displace(0, n - 1);
   for (int i = 1; i < n - 1; ++i) {
-    offsets_[i] += glm::vec2(static_cast<float>(random_.Symmetric()), static_cast<float>(random_.Symmetric())) *
-                   (Vibrate * 0.5f);
+    offsets_[i] +=
+        glm::vec2(static_cast<float>(random_.Symmetric()), static_cast<float>(random_.Symmetric())) * (Vibrate * 0.5f);
   }
   // Two directions across the axis, perpendicular to it and to each other.
   const glm::vec3 axis(Target);

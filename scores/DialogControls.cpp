@@ -48,7 +48,7 @@ void TBevelPanel::draw() {
   fl_rectf(x(), y(), w(), h(), color());
   const BevelColours lowered{.topLeft = BtnShadowColor(), .bottomRight = BtnHighlightColor()};
   const BevelColours raised{.topLeft = BtnHighlightColor(), .bottomRight = BtnShadowColor()};
-  Bevel(x(), y(), w(), h(), t, lowered);                           // outer
+  Bevel(x(), y(), w(), h(), t, lowered);                         // outer
   Bevel(x() + t, y() + t, w() - 2 * t, h() - 2 * t, t, raised);  // inner
   draw_children();
 }
@@ -65,8 +65,8 @@ void TShadowLabel::draw() {
 }
 
 int TBitBtn::handle(int event) {
-  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) &&
-      active_r() && visible_r()) {
+  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) && active_r() &&
+      visible_r()) {
     simulate_key_action();
     do_callback();
     return 1;
@@ -101,9 +101,9 @@ void TBitBtn::draw() {
 }
 
 std::string WithoutControlCharacters(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }),
-             text.end());
+  text.erase(
+      std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }),
+      text.end());
   return text;
 }
 
@@ -111,8 +111,8 @@ int TNameEdit::handle(int event) {
   if (event == FL_PASTE) {
     // Pasted as the plain edit box pastes (without trailing spaces, within the character
     // limit), but without control characters.
-    std::string pasted = WithoutControlCharacters(std::string(Fl::event_text() ? Fl::event_text() : "",
-                                                              static_cast<std::size_t>(std::max(0, Fl::event_length()))));
+    std::string pasted = WithoutControlCharacters(std::string(
+        Fl::event_text() ? Fl::event_text() : "", static_cast<std::size_t>(std::max(0, Fl::event_length()))));
     while (!pasted.empty() && pasted.back() == ' ') pasted.pop_back();
     if (!pasted.empty()) replace(position(), mark(), pasted.data(), static_cast<int>(pasted.size()));
     return 1;
@@ -123,7 +123,8 @@ int TNameEdit::handle(int event) {
   const std::string typed = value();
   const std::string kept = WithoutControlCharacters(typed);
   if (kept != typed) {
-    const int cursor = static_cast<int>(WithoutControlCharacters(typed.substr(0, static_cast<std::size_t>(position()))).size());
+    const int cursor =
+        static_cast<int>(WithoutControlCharacters(typed.substr(0, static_cast<std::size_t>(position()))).size());
     value(kept.c_str());
     position(cursor);
   }

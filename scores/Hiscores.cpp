@@ -35,8 +35,7 @@ std::span<std::uint8_t, THiscoreTable::kImageSize> THiscoreTable::Image() {
 }
 
 std::span<const std::uint8_t, THiscoreTable::kImageSize> THiscoreTable::Image() const {
-  return std::span<const std::uint8_t, kImageSize>(reinterpret_cast<const std::uint8_t*>(Entries.data()),
-                                                   kImageSize);
+  return std::span<const std::uint8_t, kImageSize>(reinterpret_cast<const std::uint8_t*>(Entries.data()), kImageSize);
 }
 
 namespace {
@@ -77,7 +76,7 @@ HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& file
     return {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
   }
   HiscoreFileRead result{HiscoreFileRead::State::Read, {}};
-  struct stat status{};
+  struct stat status {};
   if (ops.Fstat(fd, &status) != 0) {
     result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
   } else if (S_ISDIR(status.st_mode)) {

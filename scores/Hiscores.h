@@ -22,8 +22,8 @@ constexpr const char* kHiscoreFileName = "hiscore.lst";
 // single bytes, so there is no padding and no byte-order question: the score is decoded
 // from its four little-endian bytes explicitly.
 struct THiscoreEntry {
-  std::array<std::uint8_t, 4> ScoreBytes;  // signed 32-bit, little-endian
-  std::uint8_t NameLength;                 // 0 to 20 when written by us; a file may hold more
+  std::array<std::uint8_t, 4> ScoreBytes;            // signed 32-bit, little-endian
+  std::uint8_t NameLength;                           // 0 to 20 when written by us; a file may hold more
   std::array<char, kHiscoreNameCapacity> NameChars;  // Windows-1252; only NameLength belong
   std::array<std::uint8_t, 3> Filler;                // kept as found, never interpreted
 

@@ -18,14 +18,13 @@ namespace zarven::scores {
 namespace {
 
 constexpr int kClientW = 316, kClientH = 252;
-constexpr Fl_Font kFormFont = FL_HELVETICA;      // the desktop's plain sans
+constexpr Fl_Font kFormFont = FL_HELVETICA;  // the desktop's plain sans
 constexpr Fl_Font kBoldFont = FL_HELVETICA_BOLD;
 constexpr Fl_Font kHeavyFont = FL_HELVETICA_BOLD;  // the heaviest sans the machine is sure to have
 constexpr int kFormFontSize = 11;
 constexpr int kNoticeFontSize = 13;
 
-const char* const kNotice =
-    "Weitere Spiele und Programme findest du auf der Webseite des Herstellers.";
+const char* const kNotice = "Weitere Spiele und Programme findest du auf der Webseite des Herstellers.";
 
 // A one-line label keeps its planned place and grows where the machine's font needs more
 // room than planned, so that its text is never cut or drawn over its neighbours.
@@ -70,7 +69,7 @@ void AskForDialogFrame(Fl_Window* window) {
 TInputNameForm::TInputNameForm(double scale) : scale_(scale) {
   const auto S = [scale](int value) { return platform::Scaled(scale, value); };
   platform::ReadFltkOptions();  // before the first widget: FLTK would write its preference files
-  fl_open_display();  // the labels are measured at the display's fonts below
+  fl_open_display();            // the labels are measured at the display's fonts below
   window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), "Namen eingeben");
   Fl_Double_Window& form = *window_;
   form.color(BtnFaceColor());

@@ -14,9 +14,9 @@ std::vector<std::uint8_t> EncodeRgbBmp(int width, int height, const std::vector<
 
 // How four channels of ink (cyan, magenta, yellow, black; 0 none, 255 full) are stored.
 enum class CmykForm {
-    kAdobe,      // inverted (255 is no ink) under Adobe's APP14 marker, as photo tools write it
-    kAdobeYcck,  // the same, transformed to YCCK
-    kPlain,      // the ink itself, without the marker
+  kAdobe,      // inverted (255 is no ink) under Adobe's APP14 marker, as photo tools write it
+  kAdobeYcck,  // the same, transformed to YCCK
+  kPlain,      // the ink itself, without the marker
 };
 
 // Baseline JPEG through libjpeg: 1 channel grey, 3 RGB, 4 CMYK ink stored in the given form;
@@ -25,7 +25,7 @@ enum class CmykForm {
 // The shape of a picture's pixels, row by row from the top. Callers name the fields, so that
 // the height and the channels cannot trade places: {.width = 256, .height = 256, .channels = 1}.
 struct PixelShape {
-    int width = 0, height = 0, channels = 0;
+  int width = 0, height = 0, channels = 0;
 };
 
 std::vector<std::uint8_t> EncodeJpeg(const PixelShape& shape, const std::vector<std::uint8_t>& pixels, int quality,

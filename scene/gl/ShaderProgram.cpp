@@ -56,8 +56,12 @@ void ShaderProgram::Set(const char* name, const glm::mat4& m) const {
 void ShaderProgram::Set(const char* name, const glm::mat3& m) const {
   glUniformMatrix3fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
-void ShaderProgram::Set(const char* name, const glm::vec4& v) const { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const glm::vec3& v) const { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
+void ShaderProgram::Set(const char* name, const glm::vec4& v) const {
+  glUniform4fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const glm::vec3& v) const {
+  glUniform3fv(Uniform(name), 1, glm::value_ptr(v));
+}
 void ShaderProgram::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }
 void ShaderProgram::Set(const char* name, int v) const { glUniform1i(Uniform(name), v); }
 

@@ -30,7 +30,11 @@ class FakeMedia : public platform::MediaControl {
     }
     return 0;
   }
-  std::vector<std::string> Take() { auto out = std::move(sent); sent.clear(); return out; }
+  std::vector<std::string> Take() {
+    auto out = std::move(sent);
+    sent.clear();
+    return out;
+  }
 
   std::string mode = "playing";
   bool failModeRequest = false;
@@ -50,7 +54,10 @@ struct Buffers {
 
 class AudioCommands : public ::testing::Test {
  protected:
-  void Open() { OpenAudio(media, b.MusicModeNow(), b.MusicModePrev()); media.Take(); }
+  void Open() {
+    OpenAudio(media, b.MusicModeNow(), b.MusicModePrev());
+    media.Take();
+  }
   // One frame's music watch; returns the commands it sent besides the mode request.
   std::vector<std::string> Frame() {
     PollMusic(media, b.MusicModeNow(), b.MusicModePrev());
@@ -65,8 +72,7 @@ class AudioCommands : public ::testing::Test {
 
 TEST_F(AudioCommands, OpenStartsTheMusicTakesItsModeThenOpensTheShot) {
   OpenAudio(media, b.MusicModeNow(), b.MusicModePrev());
-  EXPECT_THAT(media.sent, ElementsAre("open DB2.mid alias musik", "play musik from 0",
-                                      "status musik mode",
+  EXPECT_THAT(media.sent, ElementsAre("open DB2.mid alias musik", "play musik from 0", "status musik mode",
                                       "open launch.wav type waveaudio alias schuss"));
   EXPECT_THAT(media.capacities, ElementsAre(0u, 0u, 256u, 0u));
   EXPECT_STREQ(b.MusicModePrev(), "playing");
@@ -120,8 +126,7 @@ TEST_F(AudioCommands, LongAnswersAreComparedWithinTheBuffers) {
 
 TEST_F(AudioCommands, EveryShotRestartsTheSound) {
   for (int shot = 0; shot < 3; ++shot) PlayShotSound(media);
-  EXPECT_THAT(media.sent, ElementsAre("play schuss from 0", "play schuss from 0",
-                                      "play schuss from 0"));
+  EXPECT_THAT(media.sent, ElementsAre("play schuss from 0", "play schuss from 0", "play schuss from 0"));
 }
 
 TEST_F(AudioCommands, CloseEndsWithMusicThenShot) {

@@ -176,8 +176,7 @@ TEST_F(Interpreter, ShotIsHeardAndReplayingCutsTheOneBefore) {
   {
     MediaCommandInterpreter media;
     ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias schuss", nullptr, 0), kMediaOk);
-    for (int shot = 0; shot < 3; ++shot)
-      ASSERT_EQ(media.SendString("play schuss from 0", nullptr, 0), kMediaOk);
+    for (int shot = 0; shot < 3; ++shot) ASSERT_EQ(media.SendString("play schuss from 0", nullptr, 0), kMediaOk);
     EXPECT_EQ(Mode(media, "schuss"), "playing");
     ASSERT_TRUE(WaitForMode(media, "schuss", "stopped"));
   }

@@ -31,36 +31,30 @@ TEST_P(ParseMedia, ReadsTheCommandOrRefusesIt) {
   EXPECT_EQ(parsed.command.type, c.type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameCommands, ParseMedia,
-    ::testing::Values(
-        ParseCase{"open DB2.mid alias musik", kMediaOk, MediaVerb::Open, "musik", "DB2.mid"},
-        ParseCase{"open launch.wav type waveaudio alias schuss", kMediaOk, MediaVerb::Open,
-                  "schuss", "launch.wav", "waveaudio"},
-        ParseCase{"OPEN x.WAV Alias Sfx TYPE WaveAudio", kMediaOk, MediaVerb::Open, "Sfx",
-                  "x.WAV", "waveaudio"},
-        ParseCase{"  play\tmusik  from 0 ", kMediaOk, MediaVerb::Play, "musik"},
-        ParseCase{"status musik mode", kMediaOk, MediaVerb::Status, "musik"},
-        ParseCase{"close schuss", kMediaOk, MediaVerb::Close, "schuss"}));
+INSTANTIATE_TEST_SUITE_P(GameCommands, ParseMedia,
+                         ::testing::Values(ParseCase{"open DB2.mid alias musik", kMediaOk, MediaVerb::Open, "musik",
+                                                     "DB2.mid"},
+                                           ParseCase{"open launch.wav type waveaudio alias schuss", kMediaOk,
+                                                     MediaVerb::Open, "schuss", "launch.wav", "waveaudio"},
+                                           ParseCase{"OPEN x.WAV Alias Sfx TYPE WaveAudio", kMediaOk, MediaVerb::Open,
+                                                     "Sfx", "x.WAV", "waveaudio"},
+                                           ParseCase{"  play\tmusik  from 0 ", kMediaOk, MediaVerb::Play, "musik"},
+                                           ParseCase{"status musik mode", kMediaOk, MediaVerb::Status, "musik"},
+                                           ParseCase{"close schuss", kMediaOk, MediaVerb::Close, "schuss"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ParseMedia,
-    ::testing::Values(ParseCase{"", kMediaUnknownCommand}, ParseCase{"   ", kMediaUnknownCommand},
-                      ParseCase{"stop musik", kMediaUnknownCommand},
-                      ParseCase{"opened a.mid alias a", kMediaUnknownCommand},
-                      ParseCase{"open", kMediaBadParameter},
-                      ParseCase{"open DB2.mid", kMediaBadParameter},
-                      ParseCase{"open DB2.mid alias", kMediaBadParameter},
-                      ParseCase{"open DB2.mid alias a alias b", kMediaBadParameter},
-                      ParseCase{"open DB2.mid type alias a", kMediaBadParameter},
-                      ParseCase{"open DB2.mid shareable alias a", kMediaBadParameter},
-                      ParseCase{"play musik", kMediaBadParameter},
-                      ParseCase{"play musik from 5", kMediaBadParameter},
-                      ParseCase{"play musik from 0 wait", kMediaBadParameter},
-                      ParseCase{"status musik", kMediaBadParameter},
-                      ParseCase{"status musik position", kMediaBadParameter},
-                      ParseCase{"close", kMediaBadParameter},
-                      ParseCase{"close musik schuss", kMediaBadParameter}));
+    ::testing::Values(
+        ParseCase{"", kMediaUnknownCommand}, ParseCase{"   ", kMediaUnknownCommand},
+        ParseCase{"stop musik", kMediaUnknownCommand}, ParseCase{"opened a.mid alias a", kMediaUnknownCommand},
+        ParseCase{"open", kMediaBadParameter}, ParseCase{"open DB2.mid", kMediaBadParameter},
+        ParseCase{"open DB2.mid alias", kMediaBadParameter},
+        ParseCase{"open DB2.mid alias a alias b", kMediaBadParameter},
+        ParseCase{"open DB2.mid type alias a", kMediaBadParameter},
+        ParseCase{"open DB2.mid shareable alias a", kMediaBadParameter}, ParseCase{"play musik", kMediaBadParameter},
+        ParseCase{"play musik from 5", kMediaBadParameter}, ParseCase{"play musik from 0 wait", kMediaBadParameter},
+        ParseCase{"status musik", kMediaBadParameter}, ParseCase{"status musik position", kMediaBadParameter},
+        ParseCase{"close", kMediaBadParameter}, ParseCase{"close musik schuss", kMediaBadParameter}));
 
 }  // namespace
 }  // namespace zarven::platform

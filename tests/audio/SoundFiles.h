@@ -48,8 +48,7 @@ inline Bytes Header(std::uint16_t format, std::uint16_t tracks, std::uint16_t di
   return Chunk("MThd", Cat({BigEndian(format, 2), BigEndian(tracks, 2), BigEndian(division, 2)}));
 }
 inline Bytes MidiFile(std::uint16_t division, std::initializer_list<Bytes> trackBodies) {
-  Bytes out = Header(trackBodies.size() > 1 ? 1 : 0, static_cast<std::uint16_t>(trackBodies.size()),
-                     division);
+  Bytes out = Header(trackBodies.size() > 1 ? 1 : 0, static_cast<std::uint16_t>(trackBodies.size()), division);
   for (const Bytes& body : trackBodies) out = Cat({out, Chunk("MTrk", body)});
   return out;
 }
@@ -57,9 +56,8 @@ inline Bytes MidiFile(std::uint16_t division, std::initializer_list<Bytes> track
 // A piano note held for `quarters` quarter notes at `microsecondsPerQuarter`, loud enough
 // to be found in the output.
 inline Bytes ShortPiece(std::uint32_t microsecondsPerQuarter, std::uint32_t quarters) {
-  return MidiFile(480, {Cat({Tempo(0, microsecondsPerQuarter), Event(0, {0xC0, 0x00}),
-                             Event(0, {0x90, 60, 120}), Event(480 * quarters, {0x80, 60, 64}),
-                             EndOfTrack(0)})});
+  return MidiFile(480, {Cat({Tempo(0, microsecondsPerQuarter), Event(0, {0xC0, 0x00}), Event(0, {0x90, 60, 120}),
+                             Event(480 * quarters, {0x80, 60, 64}), EndOfTrack(0)})});
 }
 
 // 16-bit PCM stereo at 44100 Hz: a square wave of the given amplitude, so the mixer plays
@@ -72,11 +70,10 @@ inline Bytes SquareWave(double seconds, std::int16_t amplitude) {
     const Bytes sample = LittleEndian(static_cast<std::uint16_t>(v), 2);
     for (int channel = 0; channel < 2; ++channel) data.insert(data.end(), sample.begin(), sample.end());
   }
-  const Bytes format = Cat({LittleEndian(1, 2), LittleEndian(2, 2), LittleEndian(44100, 4),
-                            LittleEndian(44100 * 4, 4), LittleEndian(4, 2), LittleEndian(16, 2)});
-  const Bytes body = Cat({Bytes{'W', 'A', 'V', 'E'}, Bytes{'f', 'm', 't', ' '},
-                          LittleEndian(16, 4), format, Bytes{'d', 'a', 't', 'a'},
-                          LittleEndian(static_cast<std::uint32_t>(data.size()), 4), data});
+  const Bytes format = Cat({LittleEndian(1, 2), LittleEndian(2, 2), LittleEndian(44100, 4), LittleEndian(44100 * 4, 4),
+                            LittleEndian(4, 2), LittleEndian(16, 2)});
+  const Bytes body = Cat({Bytes{'W', 'A', 'V', 'E'}, Bytes{'f', 'm', 't', ' '}, LittleEndian(16, 4), format,
+                          Bytes{'d', 'a', 't', 'a'}, LittleEndian(static_cast<std::uint32_t>(data.size()), 4), data});
   return Cat({Bytes{'R', 'I', 'F', 'F'}, LittleEndian(static_cast<std::uint32_t>(body.size()), 4), body});
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-std::string g_file;                              // a private "hiscore.lst", rewritten per input
-zarven::scores::THiscoreTable g_defaults;        // the table as loaded without a file
+std::string g_file;                        // a private "hiscore.lst", rewritten per input
+zarven::scores::THiscoreTable g_defaults;  // the table as loaded without a file
 
 void RemoveFolder() {
   std::remove(g_file.c_str());
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkLines();
   // A score from the input's last bytes, so that every place of the table gets entered.
   std::int32_t score = 0;
-  for (std::size_t i = size > 4 ? size - 4 : 0; i < size; ++i) score = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(score) << 8 | data[i]);
+  for (std::size_t i = size > 4 ? size - 4 : 0; i < size; ++i)
+    score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) << 8 | data[i]);
   scores::InsertHiscore(table, lines, score, "fuzzer with a name longer than twenty");
   checkLines();
   return 0;

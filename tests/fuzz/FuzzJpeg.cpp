@@ -3,12 +3,12 @@
 #include "platform/ImageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    try {
-        const auto img = zarven::platform::DecodeJpeg({data, size}, "fuzz.jpg");
-        if (img.pixels.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) *
-                                     static_cast<std::size_t>(img.channels))
-            __builtin_trap();
-    } catch (const std::runtime_error&) {
-    }
-    return 0;
+  try {
+    const auto img = zarven::platform::DecodeJpeg({data, size}, "fuzz.jpg");
+    if (img.pixels.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) *
+                                 static_cast<std::size_t>(img.channels))
+      __builtin_trap();
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "scene/SceneObjects.h"
-#include "scores/Hiscores.h"
 #include "scores/AtomicFile.h"
+#include "scores/Hiscores.h"
 
 int main(int argc, char** argv) {
   using namespace zarven;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "tests/game/FormFixture.h"
 #include "game/Flight.h"
+#include "tests/game/FormFixture.h"
 
 namespace zarven::testing {
 namespace {
@@ -12,8 +12,8 @@ namespace {
 TEST(SteeringZones, TenthsOfTheViewWidth) {
   struct Case {
     int x, width, zone;
-  } cases[] = {{0, 1024, 1},   {101, 1024, 1}, {102, 1024, 0}, {921, 1024, 0},
-               {922, 1024, 2}, {1023, 1024, 2}, {80, 800, 0},   {720, 800, 0}, {79, 800, 1}, {721, 800, 2}};
+  } cases[] = {{0, 1024, 1},    {101, 1024, 1}, {102, 1024, 0}, {921, 1024, 0}, {922, 1024, 2},
+               {1023, 1024, 2}, {80, 800, 0},   {720, 800, 0},  {79, 800, 1},   {721, 800, 2}};
   for (const Case& c : cases) {
     scene::TGLSceneViewer view;
     view.Width = c.width;

@@ -18,7 +18,8 @@ class FormTest : public ::testing::Test {
   FakeErrors errors;
   FakeMedia media;
   int closeRequests = 0;
-  app::TForm1 form{app::FormServices{ticks, keys, desktop, errors, media, [this] { ++closeRequests; }, [] { return std::string("Tester"); }}};
+  app::TForm1 form{app::FormServices{ticks, keys, desktop, errors, media, [this] { ++closeRequests; },
+                                     [] { return std::string("Tester"); }}};
 
   FormTest() { form.GLSceneViewer1.Width = 1024; }
 

@@ -98,9 +98,9 @@ TEST_F(Shooting, TheSkyDomeBoundsTheReachOfAShot) {
   // Near the top of the view the ray rises about 13 degrees: there the dome is drawn at 450.
   const glm::vec3 eye(0, 23, 25);
   const scene::FrameView f = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, 1024, 768);
-  const glm::vec3 dir = glm::normalize(glm::vec3(glm::inverse(f.view) *
-                                                 glm::vec4(0.0f, static_cast<float>(f.top * (1 - 2 * 10.0 / 768)),
-                                                           static_cast<float>(-f.nearPlane), 0.0f)));
+  const glm::vec3 dir =
+      glm::normalize(glm::vec3(glm::inverse(f.view) * glm::vec4(0.0f, static_cast<float>(f.top * (1 - 2 * 10.0 / 768)),
+                                                                static_cast<float>(-f.nearPlane), 0.0f)));
   proxies[0]->Scale = {20, 20, 20, 0};
   proxies[0]->Position = glm::vec4(eye + dir * 600.0f, 1.0f);
   EXPECT_EQ(scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 10).object, form.SkyDome1);
@@ -132,8 +132,8 @@ TEST_F(Shooting, APressOnALiveProxyStrikesItOnce) {
   EXPECT_EQ(proxies[0]->Tag, 98);
   EXPECT_TRUE(form.Sphere1->Visible);
   const glm::vec3 target(form.GLThorFXManager1.Target);
-  const glm::vec3 expected = glm::vec3(proxies[0]->Position) - glm::vec3(form.DummyCube1->Position) -
-                             glm::vec3(form.Sphere1->Position);
+  const glm::vec3 expected =
+      glm::vec3(proxies[0]->Position) - glm::vec3(form.DummyCube1->Position) - glm::vec3(form.Sphere1->Position);
   EXPECT_NEAR(glm::length(target - expected), 0.0f, 1e-4f);
   EXPECT_EQ(form.Score, 10);  // 7.9 units from the rig horizontally
   const int scored = form.Score;
@@ -174,7 +174,7 @@ TEST_F(Shooting, AnEmptyPickStrikesTheRememberedMasterAgainOnceItIsLive) {
   EXPECT_EQ(form.Feind->Tag, 98);
   const int first = form.Score;
   form.Feind->Tag = 99;                       // put back into play elsewhere
-  form.Feind->Position = {0, 34, -730, 1};     // 730 from the rig horizontally, 755 from the camera
+  form.Feind->Position = {0, 34, -730, 1};    // 730 from the rig horizontally, 755 from the camera
   form.GLSceneViewer1MouseDown(1, 512, 760);  // nothing drawn under the pointer
   EXPECT_EQ(form.Feind->Tag, 98);
   EXPECT_EQ(form.Score, first + 150);

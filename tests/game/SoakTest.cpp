@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -73,7 +73,9 @@ int CountObjects(const scene::TGLBaseSceneObject& node) {
   return n;
 }
 
-bool Finite(const glm::vec4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+bool Finite(const glm::vec4& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
 
 bool FiniteFrame(const scene::TGLBaseSceneObject& o) {
   return Finite(o.Position) && Finite(o.Direction) && Finite(o.Up) && Finite(o.Scale);
@@ -228,8 +230,8 @@ TEST_F(Soak, AThousandGamesKeepTheTableSortedAndMemoryFlat) {
   // Whatever the first hundred games settled into (strings, the table's lines) stays; a
   // hundred bytes more a game would show.
   const std::size_t heapAt1000 = LiveHeapBytes();
-  EXPECT_LT(heapAt1000, heapAt100 + 64 * 1024) << "live heap after game 100: " << heapAt100
-                                                 << ", after game 1000: " << heapAt1000;
+  EXPECT_LT(heapAt1000, heapAt100 + 64 * 1024)
+      << "live heap after game 100: " << heapAt100 << ", after game 1000: " << heapAt1000;
   RecordProperty("hits", hits);
   RecordProperty("entered", entered);
   RecordProperty("heap_at_100", static_cast<int>(heapAt100));

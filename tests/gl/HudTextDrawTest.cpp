@@ -91,7 +91,10 @@ TEST_F(GlView, TwoLettersCoverTheirCellsAndTheTransparentColourShowsThrough) {
       const Rgb actual = pixels[static_cast<size_t>(y * kViewWidth + x)];
       // The edges of the hole in "A" are blended by the filtering; its middle is clear.
       if (x >= 9 && x <= 16 && y >= 9 && y <= 16) {
-        if (x >= 11 && x <= 14 && y >= 11 && y <= 14) expected = kClear; else continue;
+        if (x >= 11 && x <= 14 && y >= 11 && y <= 14)
+          expected = kClear;
+        else
+          continue;
       }
       if (actual != expected && ++mismatches <= 10)
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(actual[0]) << "," << int(actual[1]) << ","

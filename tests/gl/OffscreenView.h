@@ -65,7 +65,8 @@ class OffscreenView {
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
         const std::uint8_t* p = &raw[(static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
-                                      static_cast<std::size_t>(x)) * 4];
+                                      static_cast<std::size_t>(x)) *
+                                     4];
         out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = {p[0], p[1],
                                                                                                              p[2]};
       }
@@ -80,7 +81,8 @@ class OffscreenView {
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x)
         out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
-            raw[static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+            raw[static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)];
     return out;
   }
 

@@ -304,8 +304,8 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    zarven::testing::offscreen = std::make_unique<zarven::testing::OffscreenView>(zarven::testing::kWidth,
-                                                                                  zarven::testing::kHeight);
+    zarven::testing::offscreen =
+        std::make_unique<zarven::testing::OffscreenView>(zarven::testing::kWidth, zarven::testing::kHeight);
     const int result = update ? zarven::testing::UpdateReferences() : RUN_ALL_TESTS();
     zarven::testing::offscreen.reset();
     return result;

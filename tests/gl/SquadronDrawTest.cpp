@@ -108,7 +108,8 @@ TEST_F(SquadronDraw, AllTwentySixDrawTheOneMeshFromOneBuffer) {
   const FrameView frame = MakeFrameView(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight);
   RenderStats stats;
   meshes.Draw(*c_.Feind, frame, stats);
-  for (int i = 1; i < 26; ++i) meshes.Draw(dynamic_cast<const TGLProxyObject&>(*c_.DummyCube2->ChildAt(i)), frame, stats);
+  for (int i = 1; i < 26; ++i)
+    meshes.Draw(dynamic_cast<const TGLProxyObject&>(*c_.DummyCube2->ChildAt(i)), frame, stats);
   EXPECT_EQ(stats.drawCalls, 26);
   EXPECT_EQ(meshes.BufferCount(), 1u);
 

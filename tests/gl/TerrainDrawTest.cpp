@@ -205,7 +205,7 @@ TEST_F(TerrainDraw, TexturesFollowTheTerrainsOwnAxes) {
   const struct {
     float x, z;
     Rgb colour;
-  } grounds[] = {{-256, 256, {255, 0, 0}},  {256, 256, {0, 255, 0}},      {-256, -256, {0, 0, 255}},
+  } grounds[] = {{-256, 256, {255, 0, 0}},     {256, 256, {0, 255, 0}},         {-256, -256, {0, 0, 255}},
                  {256, -256, {255, 255, 255}}, {-256 + 1024, 256, {255, 0, 0}}, {256, -256 - 3072, {255, 255, 255}}};
   for (const auto& g : grounds) {
     const Rgb seen = centreSeenAt(g.x, g.z);
@@ -253,7 +253,9 @@ TEST_F(TerrainDraw, WorkPerFrameFollowsTheViewNotTheMapSize) {
 
 TEST_F(TerrainDraw, PreparedTilesStayWithinTheBudget) {
   // Repeats of the map share their prepared tiles, so count tiles by their place in the map.
-  auto inMap = [](const TerrainDrawer::DrawnTile& t) { return std::pair{(t.column % 256 + 256) % 256, (t.row % 256 + 256) % 256}; };
+  auto inMap = [](const TerrainDrawer::DrawnTile& t) {
+    return std::pair{(t.column % 256 + 256) % 256, (t.row % 256 + 256) % 256};
+  };
   auto fly = [&](std::int32_t budget) {
     form_.GLBitmapHDS1.MaxPoolSize = budget;
     std::set<std::pair<std::int64_t, std::int64_t>> ever, now;
@@ -273,7 +275,7 @@ TEST_F(TerrainDraw, PreparedTilesStayWithinTheBudget) {
   };
   auto [now, ever] = fly(0);
   EXPECT_EQ(Drawn().cachedTiles, now);  // nothing kept beyond this frame's tiles
-  std::tie(now, ever) = fly(200000);     // more than a frame's tiles, less than the map's
+  std::tie(now, ever) = fly(200000);    // more than a frame's tiles, less than the map's
   EXPECT_GT(Drawn().cachedTiles, now);  // some kept for reuse
   EXPECT_LE(Drawn().cachedBytes, 200000u);
   form_.GLBitmapHDS1.Picture.Assign(platform::Image(form_.GLBitmapHDS1.Picture.Graphic()));  // starts afresh

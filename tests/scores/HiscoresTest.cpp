@@ -50,10 +50,10 @@ TEST_F(HiscoresTest, WithoutAFileTheNineDefaultLinesShowExactly) {
   THiscoreTable table;
   LoadHiscores(table);
   ShowHiscores(table, lines);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         "       450     EMPTY", "       400     EMPTY", "       350     EMPTY",
-                         "       300     EMPTY", "       250     EMPTY", "       200     EMPTY",
-                         "       150     EMPTY", "       100     EMPTY", "        50     EMPTY"}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"       450     EMPTY", "       400     EMPTY", "       350     EMPTY",
+                                      "       300     EMPTY", "       250     EMPTY", "       200     EMPTY",
+                                      "       150     EMPTY", "       100     EMPTY", "        50     EMPTY"}));
   // Every byte beyond the scores, lengths and "EMPTY" stays zero.
   for (int rank = 1; rank <= 9; ++rank) {
     const THiscoreEntry& entry = table.Rank(rank);
@@ -174,18 +174,16 @@ TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntries
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsertHiscoreTest,
-    ::testing::Values(InsertCase{"50 equals rank 9", kDefaultScores, 50, 0},
-                      InsertCase{"51 takes rank 9", kDefaultScores, 51, 9},
-                      InsertCase{"450 goes below the 450", kDefaultScores, 450, 2},
-                      InsertCase{"451 takes rank 1", kDefaultScores, 451, 1},
-                      InsertCase{"0 over positive scores", kDefaultScores, 0, 0},
-                      InsertCase{"0 below a negative rank 9", {9, 8, 7, 6, 5, 4, 3, 2, -1}, 0, 9},
-                      InsertCase{"negative below a lower negative", {0, -1, -2, -3, -4, -5, -6, -7, -8}, -2, 4},
-                      InsertCase{"equal scores go below", {500, 400, 400, 300, 200, 100, 90, 80, 70}, 400, 4},
-                      InsertCase{"unsorted: below the lowest at least as high",
-                                 {100, 300, 200, 500, 40, 30, 20, 10, 5}, 150, 5},
-                      InsertCase{"unsorted: rank 1 when none is as high",
-                                 {100, 300, 200, 500, 40, 30, 20, 10, 5}, 501, 1}),
+    ::testing::Values(
+        InsertCase{"50 equals rank 9", kDefaultScores, 50, 0}, InsertCase{"51 takes rank 9", kDefaultScores, 51, 9},
+        InsertCase{"450 goes below the 450", kDefaultScores, 450, 2},
+        InsertCase{"451 takes rank 1", kDefaultScores, 451, 1},
+        InsertCase{"0 over positive scores", kDefaultScores, 0, 0},
+        InsertCase{"0 below a negative rank 9", {9, 8, 7, 6, 5, 4, 3, 2, -1}, 0, 9},
+        InsertCase{"negative below a lower negative", {0, -1, -2, -3, -4, -5, -6, -7, -8}, -2, 4},
+        InsertCase{"equal scores go below", {500, 400, 400, 300, 200, 100, 90, 80, 70}, 400, 4},
+        InsertCase{"unsorted: below the lowest at least as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 150, 5},
+        InsertCase{"unsorted: rank 1 when none is as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 501, 1}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& ch : name) {

@@ -128,7 +128,10 @@ TEST_F(NameDialogTest, TypedNamesAreKeptAsTypedWithinTwelveCharacters) {
 }
 
 TEST_F(NameDialogTest, PastedControlCharactersAreDroppedAndDoNotCountTowardTheLimit) {
-  const std::string pasted = "ab\tc\nd\x01" "e\x7f" "f\rghijklmno";
+  const std::string pasted =
+      "ab\tc\nd\x01"
+      "e\x7f"
+      "f\rghijklmno";
   Fl::copy(pasted.c_str(), static_cast<int>(pasted.size()), 1);  // the clipboard, as another program's copy
   const Outcome outcome = Ask({{"key", "Tab", "ctrl+a", "BackSpace", "ctrl+v"}, {"key", "Return"}});
   EXPECT_EQ(outcome.name, "abcdefghijkl");
@@ -197,8 +200,8 @@ TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlapsAtEveryTextScale) 
     EXPECT_TRUE(BoxOf(form.Label1).Contains(prompt));
     EXPECT_TRUE(BoxOf(form.Label3).Contains(notice)) << notice.w << "x" << notice.h;
 
-    const std::vector<Box> parts{BoxOf(reinterpret_cast<Fl_Widget*>(form.Panel32)), prompt,
-                                 BoxOf(form.Edit1), notice, BoxOf(reinterpret_cast<Fl_Widget*>(form.BitBtn1))};
+    const std::vector<Box> parts{BoxOf(reinterpret_cast<Fl_Widget*>(form.Panel32)), prompt, BoxOf(form.Edit1), notice,
+                                 BoxOf(reinterpret_cast<Fl_Widget*>(form.BitBtn1))};
     for (std::size_t i = 0; i < parts.size(); ++i) {
       EXPECT_TRUE(client.Contains(parts[i])) << i;
       for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;

@@ -179,7 +179,8 @@ TEST(SaveHiscoresTest, WhileAnotherCopyHoldsTheLockNothingIsWritten) {
   THiscoreTable table = Played();
   std::vector<UnsavedScore> unsaved{{5000, "waiting"}};
   int asked = 0;
-  const std::string error = SaveHiscores(table, unsaved, kHiscoreFileName, SystemFileOps(), [&] { return ++asked < 3; });
+  const std::string error =
+      SaveHiscores(table, unsaved, kHiscoreFileName, SystemFileOps(), [&] { return ++asked < 3; });
   ::close(held);
   EXPECT_EQ(asked, 3);
   EXPECT_NE(error.find("another copy of the game kept " + FullPath(kLockFile) + " locked"), std::string::npos) << error;
@@ -207,17 +208,19 @@ TEST(SaveHiscoresTest, AFileThatCannotBeReadIsLeftAsItIsAndTheScoreWaits) {
       {"a folder", [] { std::filesystem::create_directory(kHiscoreFileName); }, "it is a folder"},
       {"a FIFO", [] { ::mkfifo(kHiscoreFileName, 0600); }, "it is not a regular file"},
       {"a read error", [] { WriteBytes(kHiscoreFileName, ImageOf(Played())); }, std::strerror(EIO), true},
-      {"no permission", [] {
+      {"no permission",
+       [] {
          WriteBytes(kHiscoreFileName, ImageOf(Played()));
          std::filesystem::permissions(kHiscoreFileName, std::filesystem::perms::none);
-       }, std::strerror(EACCES)},
+       },
+       std::strerror(EACCES)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (std::string(c.what) == "no permission" && ::geteuid() == 0) continue;  // root reads it all the same
     TempFolder folder;
     c.make();
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::lstat(kHiscoreFileName, &before), 0);
 
     // At start-up: the defaults, quietly, at once (a FIFO without a writer does not block).
@@ -237,7 +240,7 @@ TEST(SaveHiscoresTest, AFileThatCannotBeReadIsLeftAsItIsAndTheScoreWaits) {
                          "), so it is left as it is"),
               std::string::npos)
         << error;
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::lstat(kHiscoreFileName, &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
@@ -288,7 +291,9 @@ class FaultyOps : public FileOps {
     // after this step leaves a torn temporary file.
     return Run(Step::Write, [&] { return FileOps::Write(fd, data, size / 2 + 1); });
   }
-  int Fsync(int fd) override { return Run(Step::Fsync, [&] { return FileOps::Fsync(fd); }); }
+  int Fsync(int fd) override {
+    return Run(Step::Fsync, [&] { return FileOps::Fsync(fd); });
+  }
   int Close(int fd) override {
     const bool temporary = temp_.count(fd) != 0;
     open_.erase(fd);
@@ -310,14 +315,9 @@ class FaultyOps : public FileOps {
   auto Run(Step step, F call) -> decltype(call()) {
     if (step != step_) return call();
     switch (mode_) {
-      case Mode::Fail:
-        errno = error_;
-        return -1;
-      case Mode::CrashBefore:
-        throw Injected("crash");
-      case Mode::CrashAfter:
-        call();
-        throw Injected("crash");
+      case Mode::Fail: errno = error_; return -1;
+      case Mode::CrashBefore: throw Injected("crash");
+      case Mode::CrashAfter: call(); throw Injected("crash");
     }
     return call();
   }
@@ -363,8 +363,7 @@ TEST_P(SaveFaultTest, AFailedStepKeepsTheFileTheTableAndTheScoreAndTheNextSaveWr
   FaultyOps ops(GetParam().step, FaultyOps::Mode::Fail, GetParam().error);
   const std::string error = SaveHiscores(table, unsaved, kHiscoreFileName, ops);
 
-  EXPECT_NE(error.find("Your high score could not be saved to " + FullPath(kHiscoreFileName) + ": "),
-            std::string::npos)
+  EXPECT_NE(error.find("Your high score could not be saved to " + FullPath(kHiscoreFileName) + ": "), std::string::npos)
       << error;
   EXPECT_NE(error.find(std::strerror(GetParam().error)), std::string::npos) << error;
   EXPECT_EQ(ReadBytes(kHiscoreFileName), oldImage);
@@ -438,7 +437,7 @@ TEST(SaveHiscoresTest, TemporaryFilesHaveUniqueNamesAndTheTablesPermissions) {
   }
   const mode_t mask = ::umask(022);
   ::umask(mask);
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(::stat(kHiscoreFileName, &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
 }

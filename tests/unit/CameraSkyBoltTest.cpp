@@ -57,7 +57,7 @@ TEST(SkyDome, RingsAndPoleFans) {
   }
   // The zenith vertex carries the band's stop colour.
   const auto top = std::max_element(tris.begin(), tris.end(),
-                                     [](const auto& a, const auto& b) { return a.position.z < b.position.z; });
+                                    [](const auto& a, const auto& b) { return a.position.z < b.position.z; });
   EXPECT_NEAR(top->color.b, 0.556863f, 1e-5f);
 }
 

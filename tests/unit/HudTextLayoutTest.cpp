@@ -59,15 +59,17 @@ struct PenCase {
 
 TEST_F(HudText, PenRules) {
   const std::vector<PenCase> cases = {
-      {"A B", {{33, 0, 0}, {34, 62, 0}}},              // a space moves the next letter one cell further
-      {"AbB", {{33, 0, 0}, {34, 62, 0}}},              // lower case: an empty cell
-      {"A[\xC4" "B", {{33, 0, 0}, {34, 93, 0}}},       // above "Z", and ANSI letters: empty cells
+      {"A B", {{33, 0, 0}, {34, 62, 0}}},  // a space moves the next letter one cell further
+      {"AbB", {{33, 0, 0}, {34, 62, 0}}},  // lower case: an empty cell
+      {"A[\xC4"
+       "B",
+       {{33, 0, 0}, {34, 93, 0}}},                        // above "Z", and ANSI letters: empty cells
       {"AB\rA", {{33, 0, 0}, {34, 31, 0}, {33, 0, 31}}},  // 13: next line, back at the anchor's x
       {"\r\rA", {{33, 0, 62}}},
       // Every other control code takes no room, NUL included.
       {std::string("A\n\t\x01\x0c\x0e\x1f", 7) + std::string(1, '\0') + "B", {{33, 0, 0}, {34, 31, 0}}},
-      {"-5", {{13, 0, 0}, {21, 31, 0}}},               // the minus sign of a negative time is drawn
-      {" ", {}},                                       // glyph 0 is never drawn
+      {"-5", {{13, 0, 0}, {21, 31, 0}}},  // the minus sign of a negative time is drawn
+      {" ", {}},                          // glyph 0 is never drawn
       {"", {}},
   };
   for (const PenCase& c : cases) {
@@ -114,14 +116,14 @@ TEST_F(HudText, CellsPerRowFollowThePictureWidth) {
   form.BitmapFont1.Glyphs.Assign(RgbPicture(309, 186));  // the last cell needs no gap after it
   EXPECT_EQ(form.BitmapFont1.CellsPerRow(), 10);
   EXPECT_EQ(form.BitmapFont1.CellOrigin(58), glm::ivec2(248, 155));  // "Z"
-  form.BitmapFont1.Glyphs.Assign(RgbPicture(20, 20));  // narrower than a cell: no crash
+  form.BitmapFont1.Glyphs.Assign(RgbPicture(20, 20));                // narrower than a cell: no crash
   EXPECT_EQ(form.BitmapFont1.CellOrigin(5), glm::ivec2(0, 155));
 }
 
 TEST(GlyphTexture, TopLeftColourIsTransparentAndSidesArePowersOfTwo) {
   platform::Image p = RgbPicture(3, 2);
   const std::vector<std::uint8_t> px = {9, 9, 9, 9, 9, 8, 200, 150, 40,  // key, off by one, gold
-                                        9, 9, 9, 0, 0, 0, 9, 9, 9};
+                                        9, 9, 9, 0, 0, 0, 9,   9,   9};
   p.pixels = px;
   const GlyphTextureImage t = MakeGlyphTextureImage(p);
   ASSERT_EQ(t.width, 4);

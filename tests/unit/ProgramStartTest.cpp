@@ -84,7 +84,7 @@ class PlayerFolderTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   static unsigned Mode(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 0777;
   }
@@ -158,7 +158,8 @@ TEST_F(PlayerFolderTest, ElsewhereThePlayersPrivateFolderLinksTheInstalledFiles)
 TEST_F(PlayerFolderTest, EveryStartRefreshesTheLinksAndKeepsWhatThePlayerOwns) {
   const fs::path folder = ChooseWorkingFolder(elsewhere, installed, Env()).working;
   // Links that are already right are left as they are.
-  struct stat before{}, after{};
+  struct stat before {
+  }, after{};
   ::lstat((folder / "terrain.bmp").c_str(), &before);
   EXPECT_EQ(ChooseWorkingFolder(elsewhere, installed, Env()).working, folder);
   ::lstat((folder / "terrain.bmp").c_str(), &after);
@@ -167,7 +168,7 @@ TEST_F(PlayerFolderTest, EveryStartRefreshesTheLinksAndKeepsWhatThePlayerOwns) {
   Write(folder / "hiscore.lst", "scores");
   fs::remove(folder / "snow512.jpg");
   Write(folder / "snow512.jpg", "my own snow");  // the player's own picture
-  fs::remove(folder / "DB2.mid");                 // a link lost
+  fs::remove(folder / "DB2.mid");                // a link lost
   // An upgrade installs the data elsewhere; the old files go.
   const fs::path upgraded = root / "opt/zarven3d";
   fs::create_directories(upgraded);
@@ -195,9 +196,12 @@ TEST_F(PlayerFolderTest, WithoutAUsablePlayersFolderTheGamePlaysFromTheInstalled
   } cases[] = {
       {{std::nullopt, std::nullopt}, "HOME is not set", ""},
       {{std::nullopt, "relative/home"}, "HOME is not set", ""},
-      {{std::nullopt, (root / "gone").string()}, "your home folder " + (root / "gone").string() + " does not exist", ""},
+      {{std::nullopt, (root / "gone").string()},
+       "your home folder " + (root / "gone").string() + " does not exist",
+       ""},
       {{std::nullopt, (root / "a-file").string()}, (root / "a-file").string(), ""},
-      {{(root / "a-file/data").string(), home.string()}, "cannot use " + (root / "a-file").string() + " as a folder",
+      {{(root / "a-file/data").string(), home.string()},
+       "cannot use " + (root / "a-file").string() + " as a folder",
        (root / "a-file/data/zarven3d/hiscore.lst").string()},
   };
   for (const Case& c : cases) {

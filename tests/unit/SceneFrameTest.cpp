@@ -106,10 +106,9 @@ TEST(SceneDescription, GraphOrderAndKeySettings) {
   const TGLBaseSceneObject& root = f.GLScene1.Objects;
   std::vector<std::string> names;
   for (int i = 0; i < root.ChildCount(); ++i) names.push_back(root.ChildAt(i)->Name);
-  const std::vector<std::string> expected = {"SkyDome1", "DummyCube2", "DummyCube1", "TerrainRenderer1",
-                                             "GLLightSource1", "HUDText1", "HUDText2", "hiscore1",
-                                             "hiscore2", "hiscore3", "hiscore4", "hiscore5",
-                                             "hiscore6", "hiscore7", "hiscore8", "hiscore9"};
+  const std::vector<std::string> expected = {
+      "SkyDome1", "DummyCube2", "DummyCube1", "TerrainRenderer1", "GLLightSource1", "HUDText1", "HUDText2", "hiscore1",
+      "hiscore2", "hiscore3",   "hiscore4",   "hiscore5",         "hiscore6",       "hiscore7", "hiscore8", "hiscore9"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(f.DummyCube1->ChildAt(0), f.Sphere1);
   EXPECT_EQ(f.DummyCube1->ChildAt(1), f.GLCamera1);

@@ -2,12 +2,12 @@
 // (flight, the struck enemy's loop, the bolt, putting enemies back).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
-#include <unistd.h>
 
 #include "game/Random.h"
 #include "game/Squadron.h"
@@ -38,11 +38,11 @@ struct StartedScene {
 TEST(RandomSource, IsTheCongruentialGeneratorFromStateZero) {
   game::ResetRandom();
   // state = state * 134775813 + 1 (mod 2^32): 1, 134775814, 3698175007, 870078620, 1172187917.
-  EXPECT_EQ(game::RandomInt(360), 0);                            // 1 * 360 / 2^32
+  EXPECT_EQ(game::RandomInt(360), 0);  // 1 * 360 / 2^32
   EXPECT_DOUBLE_EQ(game::RandomReal(), 134775814.0 / 4294967296.0);
-  EXPECT_EQ(game::RandomInt(1024), 881);                         // 3698175007 * 1024 / 2^32, past 32 bits
-  EXPECT_EQ(game::RandomInt(1024), 207);                         // 870078620 * 1024 / 2^32
-  EXPECT_EQ(game::RandomInt(0x7FFFFFFF), 586093958);             // 1172187917 * (2^31 - 1) / 2^32
+  EXPECT_EQ(game::RandomInt(1024), 881);              // 3698175007 * 1024 / 2^32, past 32 bits
+  EXPECT_EQ(game::RandomInt(1024), 207);              // 870078620 * 1024 / 2^32
+  EXPECT_EQ(game::RandomInt(0x7FFFFFFF), 586093958);  // 1172187917 * (2^31 - 1) / 2^32
   EXPECT_EQ(game::RandomState(), 1172187917u);
   game::ResetRandom();
   EXPECT_EQ(game::RandomState(), 0u);
@@ -192,9 +192,9 @@ TEST(EnemyStep, EnemiesOutOfRangeAlongXOrZAreTheOnlyOnesPutBack) {
     float dx, dz;
     bool putBack;
   } cases[] = {
-      {2048.0f, 0.0f, false},   {-2048.0f, 0.0f, false}, {0.0f, 2048.0f, false},
-      {0.0f, -2048.0f, false},  {2048.25f, 0.0f, true},  {-2048.25f, 0.0f, true},
-      {0.0f, 2048.25f, true},   {0.0f, -2048.25f, true}, {2000.0f, 2000.0f, false},
+      {2048.0f, 0.0f, false},  {-2048.0f, 0.0f, false}, {0.0f, 2048.0f, false},
+      {0.0f, -2048.0f, false}, {2048.25f, 0.0f, true},  {-2048.25f, 0.0f, true},
+      {0.0f, 2048.25f, true},  {0.0f, -2048.25f, true}, {2000.0f, 2000.0f, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << ", " << k.dz);
@@ -283,8 +283,8 @@ TEST(EnemyStep, TheLaterStruckEnemySetsTheTargetAndEitherDroppingHidesTheBolt) {
     EXPECT_EQ(pair[1 - dropping]->Tag, 98);
     EXPECT_FALSE(s.c.Sphere1->Visible);
     if (dropping == 0) {  // the later one, still falling, holds the bolt
-      const glm::vec3 expected = glm::vec3(other->Position) - glm::vec3(s.c.DummyCube1->Position) -
-                                 glm::vec3(s.c.Sphere1->Position);
+      const glm::vec3 expected =
+          glm::vec3(other->Position) - glm::vec3(s.c.DummyCube1->Position) - glm::vec3(s.c.Sphere1->Position);
       EXPECT_EQ(glm::vec3(s.c.GLThorFXManager1.Target), expected);
     }
   }

@@ -22,9 +22,17 @@ TEST(StartupSteps, AFailingStepShowsOneErrorBoxAndSkipsTheRest) {
   RecordingErrors errors;
   const std::vector<app::StartupStep> steps = {
       {"a", [&] { ran.push_back("a"); }},
-      {"b", [&] { ran.push_back("b"); throw std::runtime_error("Could not open file: detailmap.jpg"); }},
+      {"b",
+       [&] {
+         ran.push_back("b");
+         throw std::runtime_error("Could not open file: detailmap.jpg");
+       }},
       {"c", [&] { ran.push_back("c"); }},
-      {"d", [&] { ran.push_back("d"); throw std::runtime_error("never"); }},
+      {"d",
+       [&] {
+         ran.push_back("d");
+         throw std::runtime_error("never");
+       }},
   };
   EXPECT_EQ(app::RunStartupSteps(steps, errors), 1u);
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));

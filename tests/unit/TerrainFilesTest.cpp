@@ -51,8 +51,8 @@ class DataFolder : public ::testing::Test {
     folder_ = fs::temp_directory_path() / ("zarven-terrain-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    for (const char* name : {"terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp", "killer.3ds",
-                             "DB2.mid", "launch.wav"})
+    for (const char* name :
+         {"terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp", "killer.3ds", "DB2.mid", "launch.wav"})
       fs::copy_file(fs::path(ZARVEN_RUN_DIR) / name, folder_ / name);
     fs::current_path(folder_);
   }
@@ -108,7 +108,10 @@ TEST_F(DataFolder, DamagedPicturesRaiseTheReadersErrorAndLeaveThePictureAsItWas)
 
 // ---- the start-up sequence
 
-struct Fakes : platform::TickSource, platform::KeySource, platform::DesktopSource, platform::ErrorSink,
+struct Fakes : platform::TickSource,
+               platform::KeySource,
+               platform::DesktopSource,
+               platform::ErrorSink,
                platform::MediaControl {
   std::vector<std::string> errors;
   std::uint32_t GetTickCount() override { return 1000; }
@@ -163,20 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TerrainStartup,
     ::testing::Values(
         StartupCase{"all present", [] {}, "", true, true, true, 16.0f},
-        StartupCase{"terrain missing", [] { fs::remove("terrain.bmp"); }, "*terrain.bmp", false, false,
-                    false, 1.0f},
-        StartupCase{"terrain damaged", [] { Truncate("terrain.bmp"); }, "*terrain.bmp", false, false,
-                    false, 1.0f},
-        StartupCase{"ground missing", [] { fs::remove("snow512.jpg"); }, "Could not open file: snow512.jpg",
-                    true, false, false, 1.0f},
-        StartupCase{"ground damaged", [] { Truncate("snow512.jpg"); }, "*snow512.jpg", true, false,
-                    false, 1.0f},
-        StartupCase{"details missing", [] { fs::remove("detailmap.jpg"); },
-                    "Could not open file: detailmap.jpg", true, true, false, 1.0f},
-        StartupCase{"details damaged", [] { Scramble("detailmap.jpg"); }, "*detailmap.jpg", true,
+        StartupCase{"terrain missing", [] { fs::remove("terrain.bmp"); }, "*terrain.bmp", false, false, false, 1.0f},
+        StartupCase{"terrain damaged", [] { Truncate("terrain.bmp"); }, "*terrain.bmp", false, false, false, 1.0f},
+        StartupCase{"ground missing", [] { fs::remove("snow512.jpg"); }, "Could not open file: snow512.jpg", true,
+                    false, false, 1.0f},
+        StartupCase{"ground damaged", [] { Truncate("snow512.jpg"); }, "*snow512.jpg", true, false, false, 1.0f},
+        StartupCase{"details missing", [] { fs::remove("detailmap.jpg"); }, "Could not open file: detailmap.jpg", true,
                     true, false, 1.0f},
-        StartupCase{"font missing", [] { fs::remove("darkgold_font.bmp"); }, "*darkgold_font.bmp", true,
-                    true, true, 16.0f}),
+        StartupCase{"details damaged", [] { Scramble("detailmap.jpg"); }, "*detailmap.jpg", true, true, false, 1.0f},
+        StartupCase{"font missing", [] { fs::remove("darkgold_font.bmp"); }, "*darkgold_font.bmp", true, true, true,
+                    16.0f}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& ch : name)

@@ -41,7 +41,7 @@ TEST_F(TerrainHeights, GreyLevelsBecomeHeightsThreeTenthsAUnitApart) {
   } cases[] = {{128, 0.0f}, {255, 38.1f}, {0, -38.4f}, {129, 0.3f}};
   for (const auto& c : cases) {
     Load(GreyPicture(256, 256, [&](int, int) { return c.grey; }));
-    EXPECT_FLOAT_EQ(At(-8, 12), c.height) << "grey " << c.grey;      // a sample point
+    EXPECT_FLOAT_EQ(At(-8, 12), c.height) << "grey " << c.grey;         // a sample point
     EXPECT_FLOAT_EQ(At(-9.5f, 13.25f), c.height) << "grey " << c.grey;  // between samples
   }
 }
@@ -49,12 +49,12 @@ TEST_F(TerrainHeights, GreyLevelsBecomeHeightsThreeTenthsAUnitApart) {
 TEST_F(TerrainHeights, SamplesLieFourUnitsApartAndRepeatEvery1024Units) {
   auto grey = [](int x, int y) { return (x * 7 + y * 31 + (x * y) % 13) % 256; };
   Load(GreyPicture(256, 256, grey));
-  EXPECT_FLOAT_EQ(At(0, 0), WorldHeight(grey(0, 0)));        // the top-left pixel
-  EXPECT_FLOAT_EQ(At(-4, 0), WorldHeight(grey(1, 0)));       // the next pixel to the right
-  EXPECT_FLOAT_EQ(At(0, 4), WorldHeight(grey(0, 1)));        // the pixel below
+  EXPECT_FLOAT_EQ(At(0, 0), WorldHeight(grey(0, 0)));   // the top-left pixel
+  EXPECT_FLOAT_EQ(At(-4, 0), WorldHeight(grey(1, 0)));  // the next pixel to the right
+  EXPECT_FLOAT_EQ(At(0, 4), WorldHeight(grey(0, 1)));   // the pixel below
   EXPECT_FLOAT_EQ(At(-40, 88), WorldHeight(grey(10, 22)));
-  EXPECT_FLOAT_EQ(At(4, 0), WorldHeight(grey(255, 0)));      // c = -1: the last column
-  EXPECT_FLOAT_EQ(At(0, -4), WorldHeight(grey(0, 255)));     // r = -1: the last row
+  EXPECT_FLOAT_EQ(At(4, 0), WorldHeight(grey(255, 0)));   // c = -1: the last column
+  EXPECT_FLOAT_EQ(At(0, -4), WorldHeight(grey(0, 255)));  // r = -1: the last row
   EXPECT_FLOAT_EQ(At(1024, 0), At(0, 0));
   EXPECT_FLOAT_EQ(At(-1024, 0), At(0, 0));
   EXPECT_FLOAT_EQ(At(0, 1024), At(0, 0));
@@ -152,7 +152,9 @@ TEST_F(TerrainHeights, WithoutHeightsTheGroundIsAtZero) {
 
 class HeightTilePool : public ::testing::Test {
  protected:
-  void SetUp() override { hds_.Picture.Assign(GreyPicture(64, 64, [](int x, int y) { return (x + 2 * y) % 256; })); }
+  void SetUp() override {
+    hds_.Picture.Assign(GreyPicture(64, 64, [](int x, int y) { return (x + 2 * y) % 256; }));
+  }
   TGLBitmapHDS hds_;
 };
 

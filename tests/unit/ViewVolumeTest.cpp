@@ -21,16 +21,16 @@ TEST(ViewVolume, SeesSpheresThatReachIntoTheCamerasView) {
     float radius;
     bool seen;
   } cases[] = {
-      {{0, 0, -100}, 1, true},       // straight ahead
-      {{0, 0, 30}, 5, false},        // behind the camera
-      {{0, 0, 30}, 25, true},        // behind, but reaching past the eye
-      {{0, 0, -489}, 1, true},       // just before the far plane
-      {{0, 0, -495}, 1, false},      // beyond it
-      {{0, 0, -492}, 3, true},       // straddling it
-      {{500, 0, -100}, 5, false},    // far to the right (half-width at 110 units is about 149)
-      {{-500, 0, -100}, 5, false},   // far to the left
-      {{0, 300, -100}, 5, false},    // far above
-      {{160, 0, -100}, 15, true},    // overlapping the right edge
+      {{0, 0, -100}, 1, true},      // straight ahead
+      {{0, 0, 30}, 5, false},       // behind the camera
+      {{0, 0, 30}, 25, true},       // behind, but reaching past the eye
+      {{0, 0, -489}, 1, true},      // just before the far plane
+      {{0, 0, -495}, 1, false},     // beyond it
+      {{0, 0, -492}, 3, true},      // straddling it
+      {{500, 0, -100}, 5, false},   // far to the right (half-width at 110 units is about 149)
+      {{-500, 0, -100}, 5, false},  // far to the left
+      {{0, 300, -100}, 5, false},   // far above
+      {{160, 0, -100}, 15, true},   // overlapping the right edge
   };
   for (const Case& c : cases)
     EXPECT_EQ(volume.MaySee(c.center, c.radius), c.seen) << c.center.x << ", " << c.center.y << ", " << c.center.z;
