@@ -2,7 +2,7 @@
 # Runs a command under a virtual X server of its own (1024 x 768, 24 bits, or the screen that
 # ZARVEN_XVFB_SCREEN gives, such as 1920x1080x24) and stops the server afterwards. Xvfb picks a
 # free display number itself and reports it (-displayfd), so runs side by side never pick the
-# same one, as guessing a free number (xvfb-run -a) can.
+# same one, as guessing a free number (xvfb-run -a) can. The command sees only that server.
 # Usage: scripts/with-xvfb.sh COMMAND [ARGUMENTS...]; exits with the command's status.
 set -euo pipefail
 [[ $# -gt 0 ]] || { echo "usage: $0 COMMAND [ARGUMENTS...]" >&2; exit 2; }
@@ -20,5 +20,7 @@ xvfb=$!
 read -r number <"$work/display" || true
 [[ -n "${number:-}" ]] || { echo "$0: Xvfb did not start" >&2; exit 1; }
 status=0
-DISPLAY=":$number" "$@" || status=$?
+# On that server, whatever desktop session the caller is in: SDL would otherwise follow a
+# Wayland session's variables to the compositor.
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$number" "$@" || status=$?
 exit "$status"

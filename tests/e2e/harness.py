@@ -2,7 +2,9 @@
 take screenshots and read pixels, close. Only the Python standard library, xdotool and
 ImageMagick are used."""
 
+import inspect
 import os
+import re
 import shutil
 import signal
 import struct
@@ -30,15 +32,71 @@ def stop(proc, timeout):
 
 
 def wait_for(condition, timeout=60.0, step=0.1, what="condition"):
-    """Polls until condition() returns a true value; generous time-outs, no fixed sleeps."""
+    """Polls until condition() returns a true value; generous time-outs, no fixed sleeps. A
+    wait that runs out leaves what the screens showed at that moment (see evidence())."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise TimeoutError("timed out waiting for " + what)
+            raise TimeoutError("timed out waiting for " + what + evidence(what))
         time.sleep(step)
+
+
+def artifacts_folder():
+    """Where the tests' pictures go: the build's e2e-artifacts folder under CTest."""
+    folder = ARTIFACTS or os.path.join(tempfile.gettempdir(), "zarven-e2e-artifacts")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def current_test():
+    """The id of the test running now (module.Class.method), found on the call stack."""
+    for info in inspect.stack():
+        case = info.frame.f_locals.get("self")
+        if isinstance(case, unittest.TestCase):
+            return case.id()
+    return "no-test"
+
+
+_open_screens = []  # every virtual X server open now, in the order they were started
+_open_logs = []  # (label, path) of every log of a server open now (weston's)
+_open_westons = []  # every weston running now
+
+
+def evidence(what):
+    """Saves the picture of every virtual screen open now (weston's output is part of its outer
+    server's picture) and the logs of the servers beside the tests' other pictures, named after
+    the test and the wait, and returns the sentence naming them for the failure message."""
+    stem = current_test() + "-timeout-" + re.sub(r"[^A-Za-z0-9]+", "-", what).strip("-")[:60]
+    folder = artifacts_folder()
+    saved = []
+    for index, display in enumerate(_open_screens):
+        name = stem + (f"-{index + 1}" if len(_open_screens) > 1 else "") + ".png"
+        try:
+            subprocess.run(["convert", "ppm:-", os.path.join(folder, name)],
+                           input=subprocess.run(display.CAPTURE, env=display.env(), check=True,
+                                                capture_output=True, timeout=60).stdout,
+                           check=True, timeout=60)
+            saved.append(os.path.join(folder, name))
+        except (subprocess.SubprocessError, OSError) as error:
+            saved.append(f"(the screen of {display.name} could not be taken: {error})")
+    for index, weston in enumerate(_open_westons):
+        try:
+            graph = weston.scene_graph()
+        except (subprocess.SubprocessError, OSError) as error:
+            graph = f"weston-debug failed: {error}"
+        path = os.path.join(folder, stem + (f"-{index + 1}" if len(_open_westons) > 1 else "") + "-weston-scene.txt")
+        with open(path, "w") as f:
+            f.write(graph)
+        saved.append(path)
+    for label, path in _open_logs:
+        if os.path.exists(path):
+            copy = os.path.join(folder, f"{stem}-{label}.log")
+            shutil.copyfile(path, copy)
+            saved.append(copy)
+    return "; the screen at that moment: " + ", ".join(saved) if saved else "; no screen was open"
 
 
 class Screen:
@@ -73,6 +131,12 @@ class VirtualDisplay:
                 number += chunk
         self.name = ":" + number.decode().strip()
         self.width, self.height = width, height
+        _open_screens.append(self)
+        # The pointer where the tests know it is: the screen's middle, whatever the server chose.
+        # (No --sync: xdotool would wait for a move that does not happen when the pointer is
+        # there already. The question that follows on the same connection is answered after
+        # the move.)
+        self.xdotool("mousemove", str(width // 2), str(height // 2), "getmouselocation")
 
     def env(self):
         env = dict(os.environ)
@@ -112,19 +176,35 @@ class VirtualDisplay:
             subprocess.run(["convert", "ppm:-", os.path.join(ARTIFACTS, save_as)], input=data, check=False)
         return screen
 
+    def click(self, x, y, button=1):
+        """A click at (x, y) on the screen: the move and the click go on one connection, so the
+        program sees the pointer there before the button."""
+        self.xdotool("mousemove", str(x), str(y), "click", str(button))
+
     def close(self):
+        if self in _open_screens:
+            _open_screens.remove(self)
         stop(self.proc, timeout=10)
 
 
 class Weston:
-    """weston with its x11 backend inside a virtual X server (which gives it a pointer and a
-    keyboard), its desktop shell and XWayland. Programs started with env() show on its one
-    output, which fills the virtual screen at 0, 0 one to one: input and screenshots go through
-    `outer`, the virtual X server; env() and xdotool() reach XWayland."""
+    """weston with its x11 backend inside a virtual X server of its own (which gives it a pointer
+    and a keyboard), its desktop shell and XWayland. Programs started with env() show on its one
+    output, which lies on the virtual screen at 0, 0 one to one, with a strip of that screen
+    below it: input and screenshots go through `outer`, the virtual X server; env() and
+    xdotool() reach XWayland.
 
-    def __init__(self, outer):
-        self.outer = outer
-        self.width, self.height = outer.width, outer.height
+    weston's x11 backend moves its own pointer by the outer pointer's relative motion, and sets
+    it to the outer pointer's place only when that pointer enters its window. Its pointer
+    therefore starts wherever weston's start put it, and a move that runs into the output's
+    edge leaves the two apart for good. click() first leaves the output and enters it again
+    at the place aimed at, then reads from weston where it shows its pointer."""
+
+    BELOW = 32  # rows of the outer screen below the output, where the pointer leaves it
+
+    def __init__(self, width=1024, height=768):
+        self.width, self.height = width, height
+        self.outer = VirtualDisplay(width, height + self.BELOW)
         self.runtime = tempfile.mkdtemp(prefix="zarven-weston-")
         os.chmod(self.runtime, 0o700)
         # XWayland puts its socket there; Xvfb may not have made the folder.
@@ -132,27 +212,36 @@ class Weston:
             os.makedirs("/tmp/.X11-unix", exist_ok=True)
             os.chmod("/tmp/.X11-unix", 0o1777)
         self.socket = "wayland-zarven"
-        log = os.path.join(self.runtime, "weston.log")
+        self.log = os.path.join(self.runtime, "weston.log")
+        # --debug offers weston's debug protocol, through which scene_graph() reads where weston
+        # shows each window and the pointer.
         self.proc = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--xwayland", "--no-config", "--idle-time=0",
-             f"--width={outer.width}", f"--height={outer.height}", f"--socket={self.socket}", f"--log={log}"],
-            env={**outer.env(), "XDG_RUNTIME_DIR": self.runtime}, stdout=subprocess.DEVNULL,
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--no-config", "--idle-time=0", "--debug",
+             f"--width={width}", f"--height={height}", f"--socket={self.socket}", f"--log={self.log}"],
+            env={**self.outer.env(), "XDG_RUNTIME_DIR": self.runtime}, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
+        _open_logs.append(("weston", self.log))
+        _open_westons.append(self)
 
         def xwayland_display():
             if self.proc.poll() is not None:
-                raise AssertionError("weston ended: " + (open(log, errors="replace").read()
-                                                         if os.path.exists(log) else "no log"))
-            if not os.path.exists(log):
+                raise AssertionError("weston ended: " + (open(self.log, errors="replace").read()
+                                                         if os.path.exists(self.log) else "no log"))
+            if not os.path.exists(self.log):
                 return None
-            with open(log, errors="replace") as f:
+            with open(self.log, errors="replace") as f:
                 for line in f:
                     if "xserver listening on display" in line:
                         return line.split("display", 1)[1].strip()
             return None
         self.name = wait_for(xwayland_display, what="weston's XWayland")
         # The desktop shell's panel shows once weston is ready for programs.
-        wait_for(lambda: self.panel_shown(outer.screenshot()), what="weston's panel")
+        wait_for(lambda: self.panel_shown(self.outer.screenshot()), what="weston's panel")
+        window = self.outer.xdotool("search", "--class", "^Weston Compositor$")
+        place = self.outer.xdotool("getwindowgeometry", "--shell", window)
+        assert f"X=0\nY=0\nWIDTH={width}\nHEIGHT={height}" in place, "weston's window: " + place
+        # The outer server sends the keys to weston's window wherever the pointer is.
+        self.outer.xdotool("windowfocus", "--sync", window)
 
     PANEL_HEIGHT = 32
 
@@ -174,9 +263,64 @@ class Weston:
     def screenshot(self, save_as=None):
         return self.outer.screenshot(save_as)
 
+    def scene_graph(self):
+        """weston's own account of what it shows: outputs, layers, and each view (the pointer's
+        image among them) with its place on the output."""
+        return subprocess.run(["weston-debug", "--output", "/dev/stdout", "scene-graph"], env=self.env(),
+                              capture_output=True, text=True, timeout=60).stdout
+
+    def pointer_box(self):
+        """The box in which weston shows the pointer's image (left, top, right, bottom), or None
+        when it shows none."""
+        lines = self.scene_graph().splitlines()
+        for i, line in enumerate(lines):
+            if "role wl_pointer-cursor" in line:
+                found = re.search(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", lines[i + 1])
+                return tuple(map(int, found.groups())) if found else None
+        return None
+
+    def point_at(self, x, y):
+        """Puts weston's pointer at (x, y) on the output, and waits until weston shows it there."""
+        # Off the output, then back on it at (x, y): weston takes the place where the pointer
+        # enters its window.
+        self.outer.xdotool("mousemove", str(x), str(self.height + self.BELOW // 2), "mousemove", str(x), str(y),
+                           "getmouselocation")
+
+        def shown_there():
+            box = self.pointer_box()
+            return box is not None and box[0] <= x < box[2] and box[1] <= y < box[3]
+        wait_for(shown_there, what=f"weston showing its pointer at ({x}, {y})")
+
+    def click(self, x, y, button=1):
+        """A click at (x, y) on the output, where weston shows its pointer."""
+        self.point_at(x, y)
+        self.outer.xdotool("click", str(button))
+
     def close(self):
+        _open_westons.remove(self)
+        _open_logs.remove(("weston", self.log))
         stop(self.proc, timeout=20)
         shutil.rmtree(self.runtime, ignore_errors=True)
+        self.outer.close()
+
+
+# What the program under test takes from the tests' own environment: nothing else of it, so that
+# the machine's desktop settings (a locale, SDL's drivers, a Wayland session, X resources and
+# fonts read from the home folder) never reach it.
+PASSED_ON = ("PATH", "TMPDIR")
+
+
+def program_env(display, home, extra_env=None):
+    """The environment the program under test starts with: the tests' display (None for none),
+    an empty home folder of its own, the C locale with UTF-8, no sound device (SDL's dummy
+    driver), then `extra_env`."""
+    env = {name: os.environ[name] for name in PASSED_ON if name in os.environ}
+    if display is not None:
+        env.update({name: value for name, value in display.env().items()
+                    if name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")})
+    env.update(HOME=home, LC_ALL="C.UTF-8", SDL_AUDIODRIVER="dummy")
+    env.update(extra_env or {})
+    return env
 
 
 class Game:
@@ -199,9 +343,8 @@ class Game:
         for name, content in (files or {}).items():
             with open(os.path.join(self.folder, name), "wb") as f:
                 f.write(content)
-        env = display.env()
-        env.setdefault("SDL_AUDIODRIVER", "dummy")
-        env.update(extra_env or {})
+        self.home = tempfile.mkdtemp(prefix="zarven-home-")
+        env = program_env(display, self.home, extra_env)
         # The program's stderr, kept outside a folder the test does not own.
         if self.owns_folder:
             self.stderr_path = os.path.join(self.folder, "stderr.txt")
@@ -233,15 +376,16 @@ class Game:
     def main_window(self, timeout=60, size=None):
         """The visible main window: the program's window that covers the screen, or that has
         the given size."""
-        size = size or (self.display.width, self.display.height)
+        return wait_for(lambda: self.find_main_window(size), timeout, what="the main window")
 
-        def find():
-            self.check_alive()
-            for w in self.windows("^Zarven 3D$"):
-                if self.size_if_still_there(w) == size:
-                    return w
-            return None
-        return wait_for(find, timeout, what="the main window")
+    def find_main_window(self, size=None):
+        """The main window (of `size`, else the screen's) if it is on the screen now, else None."""
+        size = size or (self.display.width, self.display.height)
+        self.check_alive()
+        for w in self.windows("^Zarven 3D$"):
+            if self.size_if_still_there(w) == size:
+                return w
+        return None
 
     def window_place(self, window):
         """The window's top-left corner on the screen."""
@@ -268,8 +412,7 @@ class Game:
         self.display.xdotool("key", key, check=False)
 
     def click(self, x, y, button=1):
-        self.display.xdotool("mousemove", "--sync", str(x), str(y))
-        self.display.xdotool("click", str(button))
+        self.display.click(x, y, button)
 
     def name_dialog(self, timeout=60):
         """The name dialog, once it is on screen."""
@@ -302,13 +445,17 @@ class Game:
         return [line for line in self.stderr_text().splitlines() if line.strip()]
 
     def wait_exit(self, timeout=30):
-        return self.proc.wait(timeout=timeout)
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"timed out waiting for the program to end{evidence('the program to end')}") from None
 
     def close(self):
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
+        shutil.rmtree(self.home, ignore_errors=True)
         if self.owns_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
         else:

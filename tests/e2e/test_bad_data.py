@@ -62,9 +62,8 @@ class Start(harness.Game):
         for name in harness.DATA_FILES:
             shutil.copy(os.path.join(harness.DATA_DIR, name), self.folder)
         prepare(self.folder)
-        env = display.env()
-        env.setdefault("SDL_AUDIODRIVER", "dummy")
-        env.update(extra_env or {})
+        self.home = tempfile.mkdtemp(prefix="zarven-home-")
+        env = harness.program_env(display, self.home, extra_env)
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         self.stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen([harness.EXE], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,

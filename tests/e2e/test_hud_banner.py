@@ -74,14 +74,8 @@ class Banner(unittest.TestCase):
         def main_window():
             for dialog in game.windows("^Namen eingeben$"):
                 game.press_key_in(dialog, "Return")
-            return game.main_window(timeout=0.5) if not game.windows("^Namen eingeben$") else None
-
-        def attempt():
-            try:
-                return main_window()
-            except TimeoutError:
-                return None
-        harness.wait_for(attempt, timeout=120, what="the main window")
+            return game.find_main_window() if not game.windows("^Namen eingeben$") else None
+        harness.wait_for(main_window, timeout=120, what="the main window")
         box, _ = expected_banner(width, height)
         return display, harness.wait_for(
             lambda: (lambda s: s if gold_pixels(s, int(box[1]), int(box[3]) + 1) else None)(display.screenshot()),

@@ -38,8 +38,11 @@ def tearDownModule():
     shutil.rmtree(prefix, ignore_errors=True)
 
 
-def run(*args, **kw):
-    return subprocess.run(list(args), capture_output=True, text=True, timeout=120, **kw)
+def run(*args, env=None):
+    """A checking tool, in the C locale whatever the tests' own is (man, for one, warns on a
+    locale the machine lacks)."""
+    env = {k: v for k, v in (env or os.environ).items() if k != "LANGUAGE"}
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=120, env={**env, "LC_ALL": "C.UTF-8"})
 
 
 class InstalledTree(unittest.TestCase):

@@ -17,8 +17,7 @@ class Answers(unittest.TestCase):
         # No display at all: a program that tried to open a window would fail with status 1. It
         # starts in an empty folder with an empty home, and must leave both empty.
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as home:
-            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_DATA_HOME")}
-            env["HOME"] = home
+            env = harness.program_env(None, home)
             cases = [
                 (["--help"], 0, "Usage: zarven3d [--window WIDTHxHEIGHT]", ""),
                 (["-h"], 0, "Usage: zarven3d", ""),

@@ -12,10 +12,9 @@ DIALOG_FACE = (240, 240, 240)
 
 class OnWeston(unittest.TestCase):
     def setUp(self):
-        self.outer = harness.VirtualDisplay()
-        self.addCleanup(self.outer.close)
-        self.weston = harness.Weston(self.outer)
+        self.weston = harness.Weston()
         self.addCleanup(self.weston.close)
+        self.outer = self.weston.outer
 
     def wait_screen(self, condition, what, timeout=60):
         return harness.wait_screen(self.outer, condition, what, timeout)
@@ -25,13 +24,15 @@ class OnWeston(unittest.TestCase):
         self.addCleanup(game.close)
 
         # The name dialog, centred on the output: around its middle lies an empty part of its
-        # face (the pointer may rest on the very middle). A click there gives it the keyboard
-        # focus, Enter answers it.
-        game.name_dialog()
+        # face. A click there, where weston shows the pointer, gives it the keyboard focus;
+        # once XWayland has given it the focus, Enter answers it.
+        dialog = game.name_dialog()
         alive = lambda condition: lambda s: (game.check_alive(), condition(s))[1]  # noqa: E731
         self.wait_screen(alive(lambda s: s.pixel(450, 384) == DIALOG_FACE and s.pixel(580, 384) == DIALOG_FACE),
                          "the name dialog on the output")
-        self.outer.xdotool("mousemove", "--sync", "450", "384", "click", "1")
+        self.weston.click(450, 384)
+        harness.wait_for(lambda: self.weston.xdotool("getwindowfocus", check=False) == dialog,
+                         what="the keyboard focus in the name dialog")
         self.outer.xdotool("key", "Return")
 
         # The main window covers the whole output: no panel above it, and the banner and the
@@ -44,7 +45,7 @@ class OnWeston(unittest.TestCase):
         self.assertGreater(top[2] - top[0], 80, f"the sky at the output's top edge, got {top}")
 
         # A click starts a game, Escape ends it, a second Escape quits.
-        self.outer.xdotool("mousemove", "--sync", "512", "400", "click", "1")
+        self.weston.click(512, 400)
         self.wait_screen(alive(lambda s: not banner_shown(s) and score_line(s).startswith("SCORE: 0 TIME")),
                          "the game's score line")
         self.outer.screenshot(f"weston-{name}-game.png")

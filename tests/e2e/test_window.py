@@ -1,8 +1,10 @@
 """The main window: what it shows right after start-up, and the ways it closes."""
 
 import os
+import shutil
 import signal
 import subprocess
+import tempfile
 import unittest
 
 import harness
@@ -82,11 +84,13 @@ class MainWindow(harness.GameTestCase):
 
     def test_sigterm_ends_the_program_through_form_destroy(self):
         # gdb reports when the destruction handler runs, in the real program.
+        home = tempfile.mkdtemp(prefix="zarven-home-")
+        self.addCleanup(shutil.rmtree, home, True)
         gdb = subprocess.Popen(
             ["gdb", "-q", "-batch", "-ex", "set pagination off", "-ex", "handle SIGTERM nostop noprint pass",
              "-ex", 'dprintf zarven::app::TForm1::FormDestroy,"FormDestroy ran\\n"', "-ex", "run",
              "-ex", "printf \"exit %d\\n\", $_exitcode", harness.EXE],
-            cwd=harness.DATA_DIR, env=dict(self.display.env(), SDL_AUDIODRIVER="dummy"), stdout=subprocess.PIPE,
+            cwd=harness.DATA_DIR, env=harness.program_env(self.display, home), stdout=subprocess.PIPE,
             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True)
         self.addCleanup(lambda: gdb.poll() is None and gdb.kill())
         game = harness.Game.__new__(harness.Game)
@@ -132,10 +136,12 @@ class Signals(harness.GameTestCase):
         self.assertEqual(game.stderr_lines(), [])
 
 
-def assert_one_line_failure(test, env, word):
-    """The program exits non-zero with a single line on stderr that names what is missing."""
-    result = subprocess.run([harness.EXE], env=env, capture_output=True, text=True, timeout=60,
-                            cwd=harness.DATA_DIR)
+def assert_one_line_failure(test, word):
+    """Started without a display, the program exits non-zero with a single line on stderr that
+    names what is missing."""
+    with tempfile.TemporaryDirectory() as home:
+        result = subprocess.run([harness.EXE], env=harness.program_env(None, home), capture_output=True, text=True,
+                                timeout=60, cwd=harness.DATA_DIR)
     test.assertNotEqual(result.returncode, 0)
     lines = [l for l in result.stderr.splitlines() if l.strip()]
     test.assertEqual(len(lines), 1, result.stderr)
@@ -171,9 +177,7 @@ class WithoutSound(harness.GameTestCase):
 
 class WithoutDisplay(unittest.TestCase):
     def test_says_so_in_one_line_and_fails(self):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        assert_one_line_failure(self, env, "display")
+        assert_one_line_failure(self, "display")
 
 if __name__ == "__main__":
     unittest.main()
