@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/MainUnit.h"
 #include "app/PlayerFolder.h"
+#include "dialogs/ErrorBox.h"
+#include "dialogs/NameDialog.h"
+#include "game/Game.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/DialogPlace.h"
-#include "platform/ErrorBox.h"
-#include "platform/MediaCommandInterpreter.h"
-#include "scores/InputnameFUnit.h"
+#include "sound/MediaCommandInterpreter.h"
 
 #ifndef ZARVEN_DATA_FROM_PROGRAM
 #error "ZARVEN_DATA_FROM_PROGRAM must give the installed data folder relative to the program's folder"

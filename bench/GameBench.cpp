@@ -21,15 +21,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/MainUnit.h"
-#include "audio/Audio.h"
 #include "bench/BenchFigures.h"
+#include "game/Game.h"
 #include "game/Squadron.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/MediaCommandInterpreter.h"
 #include "scene/PickQuery.h"
+#include "sound/GameAudio.h"
+#include "sound/MediaCommandInterpreter.h"
 
 using namespace zarven;
 using Clock = std::chrono::steady_clock;

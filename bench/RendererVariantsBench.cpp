@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainUnit.h"
 #include "bench/BenchFigures.h"
 #include "bench/BenchWindow.h"
-#include "scene/Renderer.h"
-#include "tests/game/FakeServices.h"
+#include "game/Game.h"
+#include "render/Renderer.h"
+#include "tests/support/Fakes.h"
 
 using namespace zarven;
 using Clock = std::chrono::steady_clock;

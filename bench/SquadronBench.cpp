@@ -15,7 +15,7 @@
 #include "bench/BenchWindow.h"
 #include "game/Random.h"
 #include "game/Squadron.h"
-#include "scene/Renderer.h"
+#include "render/Renderer.h"
 
 using namespace zarven;
 using Clock = std::chrono::steady_clock;

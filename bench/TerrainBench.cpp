@@ -21,7 +21,7 @@
 
 #include "bench/BenchFigures.h"
 #include "bench/BenchWindow.h"
-#include "scene/Renderer.h"
+#include "render/Renderer.h"
 
 using namespace zarven;
 using Clock = std::chrono::steady_clock;

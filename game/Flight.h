@@ -3,8 +3,8 @@
 // swings around the rig to steer, and rig and camera are held above the terrain.
 #include <cstdint>
 
-#include "scene/Components.h"
 #include "scene/SceneObjects.h"
+#include "scene/View.h"
 
 namespace zarven::game {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "game/Squadron.h"  // the enemies' state codes
+#include "scene/Bolt.h"
 #include "scene/SceneObjects.h"
-#include "scene/ThorFX.h"
 
 namespace zarven::game {
 

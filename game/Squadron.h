@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/Bolt.h"
 #include "scene/SceneObjects.h"
-#include "scene/ThorFX.h"
 
 namespace zarven::game {
 

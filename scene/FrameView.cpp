@@ -2,8 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "scene/GameScene.h"
 #include "scene/Projection.h"
-#include "scene/SceneDescription.h"
 
 namespace zarven::scene {
 namespace {

@@ -3,7 +3,7 @@
 // the view's size, the fog and the light.
 #include <glm/glm.hpp>
 
-#include "scene/Components.h"
+#include "scene/View.h"
 
 namespace zarven::scene {
 

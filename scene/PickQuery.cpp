@@ -6,10 +6,10 @@
 #include <limits>
 #include <numbers>
 
-#include "scene/FreeForm.h"
 #include "scene/HudTextLayout.h"
+#include "scene/MeshObject.h"
 #include "scene/SceneVisitor.h"
-#include "scene/TerrainRenderer.h"
+#include "scene/Terrain.h"
 
 namespace zarven::scene {
 namespace {

@@ -5,7 +5,7 @@
 // sphere with their back faces culled, the head-up texts' glyph quads), so a click costs a few
 // hundred microseconds and no GL work.
 #include "scene/FrameView.h"
-#include "scene/SceneDescription.h"
+#include "scene/GameScene.h"
 
 namespace zarven::scene {
 

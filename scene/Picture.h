@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ImageFile.h"
+#include "formats/ImageFile.h"
 
 namespace zarven::scene {
 

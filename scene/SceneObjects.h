@@ -36,7 +36,7 @@ class TSkyDome : public TGLCustomSceneObject {
 
 }  // namespace zarven::scene
 
-#include "scene/FreeForm.h"  // the mesh object, TFreeForm
+#include "scene/MeshObject.h"  // the mesh object, TFreeForm
 
 namespace zarven::scene {
 
@@ -102,7 +102,7 @@ class TGLLightSource : public TGLBaseSceneObject {
 
 }  // namespace zarven::scene
 
-#include "scene/TerrainRenderer.h"  // the height-map landscape, TTerrainRenderer
+#include "scene/Terrain.h"  // the height-map landscape, TTerrainRenderer
 
 namespace zarven::scene {
 

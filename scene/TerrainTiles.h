@@ -9,9 +9,9 @@
 
 #include <glm/glm.hpp>
 
-#include "scene/BitmapHDS.h"
 #include "scene/FrameView.h"
-#include "scene/TerrainRenderer.h"
+#include "scene/HeightSource.h"
+#include "scene/Terrain.h"
 
 namespace zarven::scene {
 

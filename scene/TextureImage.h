@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ImageFile.h"
+#include "formats/ImageFile.h"
 
 namespace zarven::scene {
 

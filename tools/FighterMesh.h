@@ -4,7 +4,7 @@
 // (counter-clockwise) winding: fuselage with nozzle, canopy, swept wings, tailplane with
 // fin and stabilisers, side intakes and wing-tip missiles; about 600 triangles.
 
-#include "platform/Mesh3ds.h"
+#include "formats/Mesh3ds.h"
 
 namespace zarven::tools {
 

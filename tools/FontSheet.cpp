@@ -1,6 +1,6 @@
 #include "tools/FontSheet.h"
 
-#include "tools/PictureWriters.h"
+#include "formats/PictureWriters.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

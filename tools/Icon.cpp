@@ -1,7 +1,7 @@
 #include "tools/Icon.h"
 
+#include "formats/PictureWriters.h"
 #include "tools/FighterMesh.h"
-#include "tools/PictureWriters.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #include "tools/TerrainMap.h"
 
+#include "formats/PictureWriters.h"
 #include "tools/Noise.h"
-#include "tools/PictureWriters.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 //   Writes the game's icon, as ICON_FOLDER/<size>x<size>/zarven3d.png for each size that is
 //   installed into the desktop's icon theme; also the same bytes on every run.
 
+#include "formats/Mesh3dsWriter.h"
 #include "tools/FighterMesh.h"
 #include "tools/FontSheet.h"
 #include "tools/Icon.h"
-#include "tools/Mesh3dsWriter.h"
 #include "tools/Music.h"
 #include "tools/ShotSound.h"
 #include "tools/SnowTexture.h"

@@ -1,6 +1,6 @@
 // libFuzzer target: the 3DS mesh reader and the drawing arrays built from what it returns.
 // Any input must give meshes or a std::runtime_error.
-#include "platform/Mesh3ds.h"
+#include "formats/Mesh3ds.h"
 
 #include <stdexcept>
 

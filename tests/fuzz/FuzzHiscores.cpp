@@ -11,7 +11,7 @@
 #include <string>
 
 #include "scene/SceneObjects.h"
-#include "scores/Hiscores.h"
+#include "scores/HiscoreTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // libFuzzer target: the JPEG reader. Any input must give a picture or a
 // std::runtime_error; a crash, an exit, a sanitizer report or another exception is a fault.
-#include "platform/ImageFile.h"
+#include "formats/ImageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/MidiLength.h"
+#include "formats/MidiLength.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)zarven::platform::MidiLengthSeconds(std::span<const std::uint8_t>(data, size));

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "scene/SceneObjects.h"
-#include "scores/AtomicFile.h"
-#include "scores/Hiscores.h"
+#include "scores/HiscoreTable.h"
 
 int main(int argc, char** argv) {
   using namespace zarven;

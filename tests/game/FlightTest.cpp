@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/Flight.h"
-#include "tests/game/FormFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace zarven::testing {
 namespace {

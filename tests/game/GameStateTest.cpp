@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "scores/SaveHiscores.h"
-#include "tests/game/FormFixture.h"
-#include "tests/scores/TempFolder.h"
+#include "scores/HiscoreFile.h"
+#include "tests/game/GameFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace zarven::testing {
 namespace {

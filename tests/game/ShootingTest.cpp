@@ -1,8 +1,8 @@
 // Shots: the pick query on the scene, the two remembered objects, strikes and points.
 #include "game/Shooting.h"
-#include "scene/FreeForm.h"
+#include "scene/MeshObject.h"
 #include "scene/PickQuery.h"
-#include "tests/game/FormFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace zarven::testing {
 namespace {

@@ -17,9 +17,9 @@
 #include "game/Random.h"
 #include "game/Squadron.h"
 #include "scene/FrameView.h"
-#include "scene/FreeForm.h"
-#include "tests/game/FormFixture.h"
-#include "tests/scores/TempFolder.h"
+#include "scene/MeshObject.h"
+#include "tests/game/GameFixture.h"
+#include "tests/support/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of bytes in use (GCC ships no header that declares it).

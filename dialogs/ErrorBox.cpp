@@ -1,0 +1,58 @@
+#include "dialogs/ErrorBox.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dialogs/AlertWindow.h"
+#include "dialogs/FltkOptions.h"
+#include "platform/Signals.h"
+
+namespace zarven::platform {
+namespace {
+
+// While it lives, an end signal closes every open FLTK window (the alert), so that the
+// alert's own loop returns and the program can end.
+class EndSignalWatch {
+ public:
+  EndSignalWatch() {
+    if (fd_ >= 0) Fl::add_fd(fd_, FL_READ, CloseWindows);
+  }
+  ~EndSignalWatch() {
+    if (fd_ >= 0) Fl::remove_fd(fd_, FL_READ);
+  }
+  EndSignalWatch(const EndSignalWatch&) = delete;
+  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
+
+ private:
+  static void CloseWindows(int, void*) {
+    while (Fl_Window* window = Fl::first_window()) window->hide();
+  }
+  int fd_ = EndRequestedFd();
+};
+
+}  // namespace
+
+void ErrorBox::ShowError(const std::string& message) {
+  // The message also goes to stderr, as one line: a box on a display nobody watches must not
+  // be the only trace of a failed start.
+  std::string line = message;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "%s: %s\n", caption_.c_str(), line.c_str());
+  if (EndRequested()) return;  // the program is ending: nobody is left to read a box
+  const EndSignalWatch closeOnSignal;
+  ReadFltkOptions();  // before the box: FLTK would write its preference files
+  DialogPlace place{Rect{}, DesktopTextScale()};
+  if (screen_ != nullptr) place.screen = screen_->GetDesktopRect();
+  if (place.screen.right <= place.screen.left) {
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_xywh(x, y, w, h, 0);
+    place.screen = Rect{x, y, x + w, y + h};
+  }
+  ShowAlert(caption_, message, place);
+  Fl::flush();  // otherwise the closed alert's window lingers on screen
+}
+
+}  // namespace zarven::platform

@@ -1,0 +1,146 @@
+#include "dialogs/NameDialog.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+
+#include "dialogs/DialogControls.h"
+#include "dialogs/FltkOptions.h"
+#include "formats/Windows1252.h"
+
+namespace zarven::scores {
+
+namespace {
+
+constexpr int kClientW = 316, kClientH = 252;
+constexpr Fl_Font kFormFont = FL_HELVETICA;  // the desktop's plain sans
+constexpr Fl_Font kBoldFont = FL_HELVETICA_BOLD;
+constexpr Fl_Font kHeavyFont = FL_HELVETICA_BOLD;  // the heaviest sans the machine is sure to have
+constexpr int kFormFontSize = 11;
+constexpr int kNoticeFontSize = 13;
+
+const char* const kNotice = "Weitere Spiele und Programme findest du auf der Webseite des Herstellers.";
+
+// A one-line label keeps its planned place and grows where the machine's font needs more
+// room than planned, so that its text is never cut or drawn over its neighbours.
+void FitLabel(Fl_Widget* label, Fl_Font font, int size) {
+  label->labelfont(font);
+  label->labelsize(size);
+  fl_font(font, size);
+  int w = 0, h = 0;
+  fl_measure(label->label(), w, h, 0);
+  label->size(std::max(label->w(), w + 1), std::max(label->h(), h));
+}
+
+void CloseUnlessEscape(Fl_Widget* widget, void*) {
+  // No control has the cancel role, so Escape leaves the dialog open; the close box (and
+  // the window manager's close command) close it.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  widget->hide();
+}
+
+void CloseDialog(Fl_Widget* widget, void*) { widget->window()->hide(); }
+
+// A fixed dialog frame with a close box and nothing else, for window managers that read the
+// Motif hints; FLTK itself already keeps the window from being resized.
+void AskForDialogFrame(Fl_Window* window) {
+  Display* display = fl_display;
+  const Window xid = fl_xid(window);
+  if (!display || !xid) return;
+  struct {
+    unsigned long flags, functions, decorations;
+    long inputMode;
+    unsigned long status;
+  } hints{1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};  // functions: move, close; decorations: border, title, menu
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, xid, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, xid, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
+}
+
+}  // namespace
+
+TInputNameForm::TInputNameForm(double scale) : scale_(scale) {
+  const auto S = [scale](int value) { return platform::Scaled(scale, value); };
+  platform::ReadFltkOptions();  // before the first widget: FLTK would write its preference files
+  fl_open_display();            // the labels are measured at the display's fonts below
+  window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), "Namen eingeben");
+  Fl_Double_Window& form = *window_;
+  form.color(BtnFaceColor());
+  form.callback(CloseUnlessEscape);
+  form.set_modal();
+
+  // Children are created in tab order: OK first, then the edit box, then the panel.
+  BitBtn1 = new TBitBtn(S(95), S(224), S(126), S(25), "OK");
+  BitBtn1->Scale(scale);
+  BitBtn1->color(BtnFaceColor());
+  BitBtn1->labelfont(kFormFont);
+  BitBtn1->labelsize(S(kFormFontSize));
+  BitBtn1->callback(CloseDialog);
+
+  Edit1 = new TNameEdit(S(80), S(56), S(217), S(21));
+  Edit1->textfont(kFormFont);
+  Edit1->textsize(S(kFormFontSize));
+  Edit1->maximum_size(12);  // in characters, not bytes
+  Edit1->value("Noname");
+
+  Panel32 = new TBevelPanel(0, 0, S(kClientW), S(33));
+  Panel32->Scale(scale);
+  Panel32->color(fl_rgb_color(240, 202, 166));
+  RxLabel33 = new TShadowLabel(S(16), S(10), S(187), S(13), "Namen für Hiscoreliste eingeben");
+  RxLabel33->Scale(scale);
+  FitLabel(RxLabel33, kBoldFont, S(kFormFontSize));
+  RxLabel33->labelcolor(FL_BLACK);
+  Panel32->end();
+
+  Label1 = new Fl_Box(S(16), S(56), S(46), S(13), "Ihr Name:");
+  FitLabel(Label1, kFormFont, S(kFormFontSize));
+  Label1->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+
+  Label3 = new Fl_Box(S(16), S(136), S(266), S(54), kNotice);
+  Label3->labelfont(kHeavyFont);
+  Label3->labelsize(S(kNoticeFontSize));
+  Label3->labelcolor(fl_rgb_color(128, 0, 0));
+  Label3->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+
+  form.end();
+}
+
+TInputNameForm::~TInputNameForm() = default;
+
+void TInputNameForm::Show(const platform::Rect* screen) {
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_xywh(x, y, w, h, 0);
+  platform::Rect area{x, y, x + w, y + h};
+  if (screen != nullptr && screen->right > screen->left) area = *screen;
+  const platform::Corner corner = platform::CentreOn(area, {window_->w(), window_->h()});
+  window_->position(corner.x, corner.y);
+  window_->show();
+  AskForDialogFrame(window_.get());
+  BitBtn1->take_focus();
+}
+
+bool TInputNameForm::Shown() const { return window_->shown() != 0; }
+
+std::string TInputNameForm::EditText() const { return Edit1->value(); }
+
+std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen,
+                          const platform::DialogPlace* place) {
+  TInputNameForm InputNameForm(place != nullptr ? place->scale : 1.0);
+  InputNameForm.Show(place != nullptr ? &place->screen : nullptr);
+  while (InputNameForm.Shown()) {
+    Fl::wait(0.005);
+    if (tick) tick();
+    if (keepOpen && !keepOpen()) break;
+  }
+  Fl::flush();  // lets the closed dialog's window go from the screen at once
+  return Utf8ToWindows1252(InputNameForm.EditText());
+}
+
+}  // namespace zarven::scores

@@ -1,0 +1,23 @@
+#pragma once
+#include "render/ColoredProgram.h"
+#include "scene/FrameView.h"
+
+namespace zarven::scene {
+
+// Draws the sky dome centred on the eye at 0.9 of the far distance, without depth test,
+// lighting or fog, so it never hides anything drawn after it.
+class SkyDomeDrawer {
+ public:
+  explicit SkyDomeDrawer(const ColoredProgram& program) : program_(program) {}
+  void Draw(const TSkyDome& dome, const FrameView& frame, RenderStats& stats);
+
+ private:
+  const ColoredProgram& program_;
+  const TSkyDome* builtFor_ = nullptr;
+  size_t builtBands_ = 0;
+  gl::Buffer buffer_;
+  gl::VertexArray vao_;
+  GLsizei count_ = 0;
+};
+
+}  // namespace zarven::scene

@@ -1,0 +1,78 @@
+#pragma once
+// The components around the scene graph: the view's settings, the material library, the
+// height source, the head-up font and the frame clock.
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "scene/BitmapFont.h"    // the head-up texts' font, TBitmapFont
+#include "scene/HeightSource.h"  // the terrain's height source, TGLBitmapHDS
+#include "scene/Material.h"
+#include "scene/SceneObjects.h"
+
+namespace zarven::scene {
+
+enum class TFogMode { fmLinear, fmExp, fmExp2 };
+enum class TFogDistance { fdDefault, fdEyeRadial, fdEyePlane };
+
+struct TGLFogEnvironment {
+  glm::vec4 FogColor{1, 1, 1, 1};
+  float FogStart = 10, FogEnd = 1000;
+  TFogMode FogMode = TFogMode::fmLinear;
+  TFogDistance FogDistance = TFogDistance::fdDefault;
+};
+
+// The 3D view's settings; its size follows the window's client area.
+struct TGLSceneViewer {
+  TGLCamera* Camera = nullptr;
+  glm::vec4 BackgroundColor{0, 0, 0, 1};
+  bool FogEnable = false;
+  TGLFogEnvironment FogEnvironment;
+  bool DepthTest = true, FaceCulling = true, Lighting = true;
+  int Width = 0, Height = 0;  // pixels, set by the window
+};
+
+struct TGLLibMaterial {
+  std::string Name;
+  TGLMaterial Material;
+  glm::vec3 TextureOffset{0, 0, 0};
+  glm::vec3 TextureScale{1, 1, 1};
+  std::string Texture2Name;
+};
+
+class TGLMaterialLibrary {
+ public:
+  std::vector<TGLLibMaterial> Materials;
+  std::vector<std::string> TexturePaths;
+  TGLLibMaterial* ByName(const std::string& name);
+};
+
+enum class TGLCadencerMode { cmManual, cmASAP, cmApplicationIdle };
+enum class TGLCadencerTimeReference { cmRTC, cmPerformanceCounter, cmExternal };
+
+// The frame clock: forms the time since it started and the time since its previous tick.
+class TGLCadencer {
+ public:
+  bool Enabled = true;
+  TGLCadencerMode Mode = TGLCadencerMode::cmASAP;
+  TGLCadencerTimeReference TimeReference = TGLCadencerTimeReference::cmPerformanceCounter;
+  double TimeMultiplier = 1.0;
+  int SleepLength = -1;
+  // Lets the scene's effects progress; runs when deltaTime is not 0.
+  std::function<void(double deltaTime, double newTime)> OnSceneProgress;
+  // Lets effect managers progress; runs on every tick.
+  std::function<void(double deltaTime, double newTime)> OnManagersProgress;
+  std::function<void(double deltaTime, double newTime)> OnProgress;
+
+  // One tick at the counter reading `counterSeconds`; the first tick starts the clock at 0.
+  void Tick(double counterSeconds);
+  double CurrentTime() const { return current_; }
+
+ private:
+  bool started_ = false;
+  double origin_ = 0.0, current_ = 0.0;
+};
+
+}  // namespace zarven::scene

@@ -1,0 +1,117 @@
+#include "scores/HiscoreFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace zarven::scores {
+namespace {
+
+// The file's full name, for messages: the game's working folder means nothing to a player.
+std::string Shown(const std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(fileName, error);
+  return error ? fileName : full.lexically_normal().string();
+}
+
+constexpr const char* kKeptInList =
+    "\nThe score stays in the list while the game runs, and the next high score saves it too.";
+
+std::string NotSaved(const std::string& fileName, const std::string& why) {
+  return "Your high score could not be saved to " + Shown(fileName) + ": " + why + "." + kKeptInList;
+}
+
+// Held from construction to destruction: flock on the lock file, which stays in the folder
+// (removing it would let two copies lock two different files of the same name).
+class SaveLock {
+ public:
+  SaveLock(const std::string& path, FileOps& ops, const std::function<bool()>& keepWaiting) : ops_(ops) {
+    fd_ = ops_.Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      error_ = "cannot create the lock file " + Shown(path) + ": " + std::strerror(errno);
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+    while (ops_.Lock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (error != EWOULDBLOCK) {
+        error_ = "cannot lock " + Shown(path) + ": " + std::strerror(error);
+        break;
+      }
+      if ((keepWaiting && !keepWaiting()) || std::chrono::steady_clock::now() > deadline) {
+        error_ = "another copy of the game kept " + Shown(path) + " locked";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!error_.empty()) {
+      ops_.Close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~SaveLock() {
+    if (fd_ >= 0) ops_.Close(fd_);  // closing releases the lock
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  FileOps& ops_;
+  int fd_ = -1;
+  std::string error_;
+};
+
+// Temporary files of the table that a save cut short (a crash, a power loss) left behind.
+// Saves write them only while they hold the lock, so while we hold it every one is litter.
+void RemoveLeftovers(const std::string& fileName, FileOps& ops) {
+  const auto slash = fileName.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
+  const std::string prefix = fileName.substr(slash == std::string::npos ? 0 : slash + 1) + TemporarySuffix();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+      ops.Unlink((slash == std::string::npos ? name : folder + name).c_str());
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+std::string SaveHiscores(THiscoreTable& Hiscores, std::vector<UnsavedScore>& unsaved, const std::string& fileName,
+                         FileOps& ops, const std::function<bool()>& keepWaiting) {
+  const SaveLock lock(LockFileName(fileName), ops, keepWaiting);
+  if (!lock.Error().empty()) return NotSaved(fileName, lock.Error());
+  RemoveLeftovers(fileName, ops);
+
+  THiscoreTable onDisk{};
+  SetDefaultHiscores(onDisk);
+  const HiscoreFileRead read = ReadHiscoreFile(onDisk, fileName, ops);
+  if (read.state == HiscoreFileRead::State::Unreadable) {
+    return "The high-score file " + Shown(fileName) + " could not be read (" + read.reason +
+           "), so it is left as it is and your high score is not saved in it." + kKeptInList;
+  }
+
+  bool changed = false;
+  for (const UnsavedScore& entry : unsaved) changed = EnterHiscore(onDisk, entry.score, entry.PlayerName) || changed;
+  if (changed) {
+    const std::string error = ReplaceFileAtomically(fileName, onDisk.Image(), ops);
+    if (!error.empty()) return NotSaved(fileName, error);
+  }
+  Hiscores = onDisk;
+  unsaved.clear();
+  return {};
+}
+
+}  // namespace zarven::scores

@@ -1,0 +1,148 @@
+#include "scores/HiscoreTable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/AtomicFile.h"
+#include "scene/SceneObjects.h"
+
+namespace zarven::scores {
+
+std::int32_t THiscoreEntry::Score() const {
+  const std::uint32_t bits = std::uint32_t{ScoreBytes[0]} | std::uint32_t{ScoreBytes[1]} << 8 |
+                             std::uint32_t{ScoreBytes[2]} << 16 | std::uint32_t{ScoreBytes[3]} << 24;
+  return static_cast<std::int32_t>(bits);
+}
+
+void THiscoreEntry::SetScore(std::int32_t score) {
+  const auto bits = static_cast<std::uint32_t>(score);
+  for (std::size_t i = 0; i < ScoreBytes.size(); ++i) ScoreBytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::string THiscoreEntry::Name() const {
+  // A hand-edited file may claim up to 255 characters; only the entry's own field is shown.
+  const std::size_t length = std::min<std::size_t>(NameLength, NameChars.size());
+  return std::string(NameChars.data(), length);
+}
+
+std::span<std::uint8_t, THiscoreTable::kImageSize> THiscoreTable::Image() {
+  return std::span<std::uint8_t, kImageSize>(reinterpret_cast<std::uint8_t*>(Entries.data()), kImageSize);
+}
+
+std::span<const std::uint8_t, THiscoreTable::kImageSize> THiscoreTable::Image() const {
+  return std::span<const std::uint8_t, kImageSize>(reinterpret_cast<const std::uint8_t*>(Entries.data()), kImageSize);
+}
+
+namespace {
+
+void SetName(THiscoreEntry& entry, const std::string& name) {
+  // Only the bytes of the new name change; the rest of the field and the filler keep what
+  // the place held before.
+  entry.NameLength = 0;
+  const std::size_t length = std::min(name.size(), entry.NameChars.size());
+  std::memcpy(entry.NameChars.data(), name.data(), length);
+  entry.NameLength = static_cast<std::uint8_t>(length);
+}
+
+// Upper case for the 26 ASCII letters only; accented letters and every other byte pass.
+std::string UpperCaseAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+void SetDefaultHiscores(THiscoreTable& Hiscores) {
+  for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
+    THiscoreEntry& entry = Hiscores.Rank(rank);
+    entry.SetScore((10 - rank) * 50);
+    SetName(entry, "EMPTY");
+  }
+}
+
+HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& fileName, FileOps& ops) {
+  // Read only, never created; without blocking, so that opening a FIFO does not wait for a
+  // writer (reading a regular file never blocks anyway).
+  const int fd = ops.Open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {HiscoreFileRead::State::Missing, {}};
+    return {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
+  }
+  HiscoreFileRead result{HiscoreFileRead::State::Read, {}};
+  struct stat status {};
+  if (ops.Fstat(fd, &status) != 0) {
+    result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
+  } else if (S_ISDIR(status.st_mode)) {
+    result = {HiscoreFileRead::State::Unreadable, "it is a folder"};
+  } else if (!S_ISREG(status.st_mode)) {
+    result = {HiscoreFileRead::State::Unreadable, "it is not a regular file"};
+  } else {
+    // The file's bytes go straight over the table; a short file replaces only its leading bytes.
+    std::span<std::uint8_t> rest = Hiscores.Image();
+    while (!rest.empty()) {
+      const ssize_t got = ops.Read(fd, rest.data(), rest.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {  // whatever arrived stays
+        result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
+        break;
+      }
+      if (got == 0) break;
+      rest = rest.subspan(static_cast<std::size_t>(got));
+    }
+  }
+  ops.Close(fd);
+  return result;
+}
+
+void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName) {
+  SetDefaultHiscores(Hiscores);
+  ReadHiscoreFile(Hiscores, fileName, SystemFileOps());  // whatever it found, the game goes on quietly
+}
+
+std::string PadScore(std::string text) {
+  while (text.size() < 10) text.insert(text.begin(), ' ');
+  while (text.size() < 15) text.push_back(' ');
+  return text;
+}
+
+void ShowHiscores(const THiscoreTable& Hiscores, const HiscoreLines& lines) {
+  for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
+    const THiscoreEntry& entry = Hiscores.Rank(rank);
+    lines[static_cast<std::size_t>(rank - 1)]->Text = PadScore(std::to_string(entry.Score())) + entry.Name();
+  }
+}
+
+void HideHiscores(const HiscoreLines& lines) {
+  for (scene::THUDText* line : lines) line->Text.clear();
+}
+
+bool EnterHiscore(THiscoreTable& Hiscores, std::int32_t score, const std::string& PlayerName) {
+  // Walk up from below the table while the score beats the entry directly above: equal
+  // scores stay below, and an unsorted table gets the entry under the lowest one at least
+  // as high.
+  int place = kHiscoreRanks + 1;
+  while (place > 1 && score > Hiscores.Rank(place - 1).Score()) --place;
+  if (place > kHiscoreRanks) return false;
+
+  for (int rank = kHiscoreRanks - 1; rank >= place; --rank) Hiscores.Rank(rank + 1) = Hiscores.Rank(rank);
+  THiscoreEntry& entry = Hiscores.Rank(place);
+  entry.SetScore(score);
+  SetName(entry, UpperCaseAscii(PlayerName));
+  return true;
+}
+
+bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
+                   const std::string& PlayerName) {
+  const bool entered = EnterHiscore(Hiscores, score, PlayerName);
+  ShowHiscores(Hiscores, lines);
+  return entered;
+}
+
+}  // namespace zarven::scores

@@ -1,0 +1,391 @@
+#include "sound/MediaCommandInterpreter.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "formats/MidiLength.h"
+
+namespace zarven::platform {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+
+struct MusicDeleter {
+  void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+};
+struct ChunkDeleter {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && AliasKey(std::string_view(text).substr(text.size() - suffix.size())) == suffix;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool StartMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+void WriteAnswer(char* buffer, unsigned capacity, std::string_view answer) {
+  if (buffer == nullptr || capacity == 0) return;
+  const std::size_t length = std::min<std::size_t>(answer.size(), capacity - 1);
+  std::memcpy(buffer, answer.data(), length);
+  buffer[length] = '\0';
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+         std::uint32_t{bytes[3]} << 24;
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
+  return joined;
+}
+
+}  // namespace
+
+std::string SoundFontProblem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+
+  // A chunk: 4 bytes of name, 4 of length, then its content (padded to an even length).
+  struct Chunk {
+    std::string id, form;  // form: the list type of a RIFF or LIST chunk
+    std::uint64_t content = 0, length = 0;
+  };
+  auto chunkAt = [&](std::uint64_t offset, std::uint64_t end) -> std::optional<Chunk> {
+    unsigned char head[12];
+    if (offset + 8 > end || ::pread(fd, head, sizeof head, static_cast<off_t>(offset)) < 8) return std::nullopt;
+    Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), std::string(reinterpret_cast<char*>(head) + 8, 4),
+                offset + 8, LittleEndian32(head + 4)};
+    if (chunk.content + chunk.length > end) return std::nullopt;
+    return chunk;
+  };
+  unsigned char head[12];
+  if (::pread(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "sfbk", 4) != 0)
+    return "it is not a SoundFont 2 file";
+  const std::optional<Chunk> riff = chunkAt(0, size);
+  if (!riff) return "it is cut short";
+
+  // The three lists, and in the preset data every table with whole records.
+  bool info = false, samples = false, presets = false;
+  const std::uint64_t end = riff->content + riff->length;
+  for (std::uint64_t at = riff->content + 4; at < end;) {
+    const std::optional<Chunk> list = chunkAt(at, end);
+    if (!list) return "it is damaged or cut short";
+    if (list->id == "LIST" && list->form == "INFO") info = true;
+    if (list->id == "LIST" && list->form == "sdta") samples = true;
+    if (list->id == "LIST" && list->form == "pdta") {
+      static const std::map<std::string, std::uint64_t> kRecordSizes = {{"phdr", 38}, {"pbag", 4},  {"pmod", 10},
+                                                                        {"pgen", 4},  {"inst", 22}, {"ibag", 4},
+                                                                        {"imod", 10}, {"igen", 4},  {"shdr", 46}};
+      std::map<std::string, bool> found;
+      const std::uint64_t listEnd = list->content + list->length;
+      for (std::uint64_t sub = list->content + 4; sub < listEnd;) {
+        const std::optional<Chunk> table = chunkAt(sub, listEnd);
+        if (!table) return "its preset data is damaged";
+        const auto record = kRecordSizes.find(table->id);
+        if (record != kRecordSizes.end()) {
+          if (table->length == 0 || table->length % record->second != 0) return "its preset data is damaged";
+          found[table->id] = true;
+        }
+        sub = table->content + table->length + (table->length & 1);
+      }
+      presets = found.size() == kRecordSizes.size();
+      if (!presets) return "its preset data is incomplete";
+    }
+    at = list->content + list->length + (list->length & 1);
+  }
+  if (!info || !samples || !presets) return "it is damaged: a part of the SoundFont is missing";
+  return {};
+}
+
+const std::vector<std::string>& DefaultSoundFonts() {
+  static const std::vector<std::string> paths = {"/usr/share/sounds/sf2/default-GM.sf2",
+                                                 "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+  return paths;
+}
+
+SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<std::string>& defaults) {
+  struct Refused {
+    std::string path, why;
+  };
+  std::vector<std::string> usable;
+  std::vector<Refused> refused;
+  const bool named = fromEnvironment != nullptr && *fromEnvironment != '\0';
+  if (named) {
+    const std::string_view paths(fromEnvironment);
+    for (std::size_t start = 0; start <= paths.size();) {
+      const std::size_t end = std::min(paths.find_first_of(":;", start), paths.size());
+      if (end > start) {
+        const std::string path(paths.substr(start, end - start));
+        if (std::string why = SoundFontProblem(path); why.empty())
+          usable.push_back(path);
+        else
+          refused.push_back({path + " (named in SDL_SOUNDFONTS)", why});
+      }
+      start = end + 1;
+    }
+  }
+  if (usable.empty()) {
+    for (const std::string& path : defaults) {
+      std::error_code error;
+      if (!std::filesystem::exists(path, error)) continue;  // not installed: nothing to say about it
+      if (std::string why = SoundFontProblem(path); why.empty()) {
+        usable.push_back(path);
+        break;
+      } else {
+        refused.push_back({path, why});
+      }
+    }
+  }
+
+  SoundFontChoice choice;
+  choice.paths = Join(usable, ";");
+  const std::string instead =
+      usable.empty() ? "the music is silent" : "the music plays with " + Join(usable, " and ") + " instead";
+  for (const Refused& r : refused)
+    choice.warnings.push_back("the soundfont " + r.path + " cannot be used (" + r.why + "); " + instead);
+  if (usable.empty() && !named && refused.empty())
+    choice.warnings.emplace_back(
+        "no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or fluid-soundfont-gm, or "
+        "set SDL_SOUNDFONTS); the music is silent");
+  return choice;
+}
+
+struct MediaCommandInterpreter::Device {
+  bool isMusic = false;
+  std::vector<std::uint8_t> midiBytes;  // outlives the music made from it (declared first)
+  std::unique_ptr<Mix_Music, MusicDeleter> music;
+  std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+  int channel = -1;
+  std::chrono::duration<double> length{};
+  std::uint64_t startBytes = 0;  // the mixer's output count when the piece last started
+  bool startUnseen = false;      // started since its mode was last asked for
+};
+
+namespace {
+
+// Runs on the mixer's thread after every buffer it mixed.
+void CountMixed(void* total, Uint8* /*stream*/, int bytes) {
+  static_cast<std::atomic<std::uint64_t>*>(total)->fetch_add(static_cast<std::uint64_t>(bytes),
+                                                             std::memory_order_relaxed);
+}
+
+}  // namespace
+
+MediaCommandInterpreter::MediaCommandInterpreter() {
+  // FluidSynth with our soundfont, even where a Timidity set-up happens to be installed.
+  SDL_SetHint("SDL_MIXER_DISABLE_TIMIDITY", "1");
+  // The mixer would read SDL_SOUNDFONTS itself; it gets only the soundfonts that can be
+  // used, so that the synthesizer never tries one that cannot.
+  const SoundFontChoice soundFonts = ChooseSoundFonts(SDL_getenv("SDL_SOUNDFONTS"), DefaultSoundFonts());
+  warnings_ = soundFonts.warnings;
+  soundFont_ = !soundFonts.paths.empty();
+  if (soundFont_) Mix_SetSoundFonts(soundFonts.paths.c_str());
+  Mix_Init(MIX_INIT_MID);
+  soundReady_ = StartMixer();
+  if (!soundReady_) {
+    // No usable sound device: play into the dummy driver so the game runs on, silently.
+    warnings_.push_back("no sound device could be opened (" + std::string(SDL_GetError()) +
+                        "); the game plays silently");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    soundReady_ = StartMixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+  if (soundReady_) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    framesPerSecond_ = frequency;
+    bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    Mix_SetPostMix(CountMixed, &bytesMixed_);
+  }
+}
+
+double MediaCommandInterpreter::SecondsMixedSince(std::uint64_t bytes) const {
+  if (framesPerSecond_ <= 0 || bytesPerFrame_ <= 0) return 0.0;
+  const std::uint64_t frames = (bytesMixed_.load(std::memory_order_relaxed) - bytes) / bytesPerFrame_;
+  return static_cast<double>(frames) / framesPerSecond_;
+}
+
+MediaCommandInterpreter::~MediaCommandInterpreter() {
+  for (auto& entry : devices_) Release(*entry.second);
+  devices_.clear();
+  if (soundReady_) {
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  Mix_Quit();
+}
+
+std::uint32_t MediaCommandInterpreter::SendString(const char* command, char* returnBuffer, unsigned capacity) {
+  std::string answer;
+  const std::uint32_t result = command ? Run(command, answer) : kMediaUnknownCommand;
+  if (result != kMediaOk) answer.clear();
+  WriteAnswer(returnBuffer, capacity, answer);
+  return result;
+}
+
+std::uint32_t MediaCommandInterpreter::Run(std::string_view text, std::string& answer) {
+  const ParsedMediaCommand parsed = ParseMediaCommand(text);
+  if (parsed.error != kMediaOk) return parsed.error;
+  const MediaCommand& command = parsed.command;
+  if (command.verb == MediaVerb::Open) return Open(command);
+
+  const auto found = devices_.find(AliasKey(command.alias));
+  if (found == devices_.end()) return kMediaUnknownAlias;
+  Device& device = *found->second;
+  switch (command.verb) {
+    case MediaVerb::Play: return Play(device);
+    case MediaVerb::Status:
+      // A piece started since the last question is playing, even where it has already
+      // ended: a frame longer than a short piece would otherwise only ever see it stopped,
+      // and the music watch, which waits for the mode to change, would never start it again.
+      answer = device.startUnseen ? "playing" : Mode(device);
+      device.startUnseen = false;
+      return kMediaOk;
+    case MediaVerb::Close:
+      Release(device);
+      devices_.erase(found);
+      return kMediaOk;
+    case MediaVerb::Open: break;
+  }
+  return kMediaUnknownCommand;
+}
+
+std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
+  const std::string key = AliasKey(command.alias);
+  if (devices_.count(key) != 0) return kMediaAliasInUse;
+
+  std::string type = command.type;
+  if (type.empty()) {
+    if (EndsWith(command.file, ".mid") || EndsWith(command.file, ".midi"))
+      type = "sequencer";
+    else if (EndsWith(command.file, ".wav"))
+      type = "waveaudio";
+  }
+  if (type != "sequencer" && type != "waveaudio") return kMediaUnknownDeviceType;
+  if (!soundReady_) return kMediaNoSoundOutput;
+
+  auto device = std::make_unique<Device>();
+  if (type == "sequencer") {
+    if (!soundFont_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
+    auto bytes = ReadWholeFile(command.file);
+    if (!bytes) return kMediaCannotOpenFile;
+    const std::optional<double> seconds = MidiLengthSeconds(*bytes);
+    if (!seconds) return kMediaCannotOpenFile;
+    device->isMusic = true;
+    device->midiBytes = std::move(*bytes);
+    device->length = std::chrono::duration<double>(*seconds);
+    SDL_RWops* source = SDL_RWFromConstMem(device->midiBytes.data(), static_cast<int>(device->midiBytes.size()));
+    if (source == nullptr) return kMediaCannotOpenFile;
+    device->music.reset(Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE));
+    if (!device->music) return kMediaCannotOpenFile;
+  } else {
+    SDL_RWops* source = SDL_RWFromFile(command.file.c_str(), "rb");
+    if (source == nullptr) return kMediaCannotOpenFile;
+    device->chunk.reset(Mix_LoadWAV_RW(source, SDL_TRUE));
+    if (!device->chunk) return kMediaCannotOpenFile;
+    device->channel = FreeChannel();
+    if (device->channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(device->channel + 1);
+  }
+  devices_.emplace(key, std::move(device));
+  return kMediaOk;
+}
+
+int MediaCommandInterpreter::FreeChannel() const {
+  for (int channel = 0;; ++channel) {
+    const bool taken = std::any_of(devices_.begin(), devices_.end(),
+                                   [&](const auto& entry) { return entry.second->channel == channel; });
+    if (!taken) return channel;
+  }
+}
+
+std::uint32_t MediaCommandInterpreter::Play(Device& device) {
+  if (device.isMusic) {
+    // A piece restarted within moments of its own start is already at its beginning: the
+    // synthesizer, restarted again so soon, would drop the notes of the first beat (the music
+    // watch restarts a finished piece twice, on two successive frames). It plays on instead.
+    // Moments of the piece as mixed, not of the clock: on a busy machine two frames can be
+    // far apart while the mixer has not yet played anything of the piece.
+    constexpr double kJustStartedSeconds = 0.25;
+    if (Mode(device) == "playing" && SecondsMixedSince(device.startBytes) < kJustStartedSeconds) return kMediaOk;
+    // Starting a piece always begins it from its first tick and stops any other music.
+    if (Mix_PlayMusic(device.music.get(), 0) != 0) {
+      currentMusic_ = nullptr;
+      return kMediaCannotOpenFile;
+    }
+    currentMusic_ = &device;
+    device.startBytes = bytesMixed_.load(std::memory_order_relaxed);
+    device.startUnseen = true;
+    return kMediaOk;
+  }
+  // A fixed channel: playing the sound again cuts off the previous playing of it.
+  if (Mix_PlayChannel(device.channel, device.chunk.get(), 0) < 0) return kMediaCannotOpenFile;
+  return kMediaOk;
+}
+
+std::string_view MediaCommandInterpreter::Mode(const Device& device) const {
+  if (device.isMusic) {
+    // The synthesizer holds the piece open for its note tails and a fixed wait after the
+    // last event; the piece is over for us once its own length has been mixed, however far
+    // the clock has gone meanwhile (a busy machine mixes late; the piece then ends late too).
+    const bool playing = currentMusic_ == &device && Mix_PlayingMusic() != 0 &&
+                         SecondsMixedSince(device.startBytes) < device.length.count();
+    return playing ? "playing" : "stopped";
+  }
+  return Mix_Playing(device.channel) != 0 ? "playing" : "stopped";
+}
+
+void MediaCommandInterpreter::Release(Device& device) {
+  if (device.isMusic) {
+    if (currentMusic_ == &device) {
+      Mix_HaltMusic();
+      currentMusic_ = nullptr;
+    }
+  } else if (device.channel >= 0) {
+    Mix_HaltChannel(device.channel);
+  }
+}
+
+}  // namespace zarven::platform

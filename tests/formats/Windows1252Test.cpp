@@ -1,0 +1,34 @@
+// The dialog's UTF-8 text as the single-byte names the table stores.
+#include "formats/Windows1252.h"
+
+#include <gtest/gtest.h>
+
+namespace zarven::scores {
+namespace {
+
+TEST(Utf8ToWindows1252Test, OneBytePerCharacterAndQuestionMarksForTheRest) {
+  struct {
+    const char* what;
+    std::string utf8, expected;
+  } cases[] = {
+      {"ASCII", "Noname 12", "Noname 12"},
+      {"Latin-1 letters", "J\xC3\xBCrgen", "J\xFCrgen"},
+      {"top of Latin-1", "\xC3\xBF\xC2\xA0", "\xFF\xA0"},
+      {"typographic block", "\xE2\x82\xAC\xE2\x80\x94\xC5\xB8\xC5\xA0", "\x80\x97\x9F\x8A"},
+      {"C1 control has no form", "a\xC2\x81z", "a?z"},
+      {"outside the code page", "\xE4\xB8\xAD\xF0\x9F\x98\x80.", "??."},
+      {"stray continuation byte", "a\x80z", "a?z"},
+      {"overlong slash", "\xC0\xAF", "??"},
+      {"surrogate", "\xED\xA0\x80", "???"},
+      {"cut-off sequence mid-text", "\xE2\x82z", "?z"},
+      {"cut-off sequence at the end", "ab\xC3", "ab?"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace zarven::scores

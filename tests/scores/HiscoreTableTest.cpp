@@ -1,0 +1,233 @@
+// The table's routines against the file's bytes and the nine head-up lines.
+#include "scores/HiscoreTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "scene/SceneObjects.h"
+#include "tests/support/TempFolder.h"
+
+namespace zarven::scores {
+namespace {
+
+using test::TempFolder;
+
+class HiscoresTest : public ::testing::Test {
+ protected:
+  HiscoresTest() {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = &huds[i];
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& hud : huds) texts.push_back(hud.Text);
+    return texts;
+  }
+
+  // The default table, as LoadHiscores makes it without a file.
+  static THiscoreTable Defaults() {
+    TempFolder empty;
+    THiscoreTable table;
+    LoadHiscores(table);
+    return table;
+  }
+
+  static std::vector<std::uint8_t> ImageOf(const THiscoreTable& table) {
+    return {table.Image().begin(), table.Image().end()};
+  }
+
+  TempFolder folder;
+  std::array<scene::THUDText, 9> huds;
+  HiscoreLines lines{};
+};
+
+TEST_F(HiscoresTest, WithoutAFileTheNineDefaultLinesShowExactly) {
+  THiscoreTable table;
+  LoadHiscores(table);
+  ShowHiscores(table, lines);
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"       450     EMPTY", "       400     EMPTY", "       350     EMPTY",
+                                      "       300     EMPTY", "       250     EMPTY", "       200     EMPTY",
+                                      "       150     EMPTY", "       100     EMPTY", "        50     EMPTY"}));
+  // Every byte beyond the scores, lengths and "EMPTY" stays zero.
+  for (int rank = 1; rank <= 9; ++rank) {
+    const THiscoreEntry& entry = table.Rank(rank);
+    EXPECT_TRUE(std::all_of(entry.NameChars.begin() + 5, entry.NameChars.end(), [](char c) { return c == 0; }));
+    EXPECT_EQ(entry.Filler, (std::array<std::uint8_t, 3>{0, 0, 0}));
+  }
+}
+
+TEST_F(HiscoresTest, HideBlanksTheLinesAndShowBringsThemBack) {
+  const THiscoreTable table = Defaults();
+  ShowHiscores(table, lines);
+  HideHiscores(lines);
+  EXPECT_EQ(Texts(), std::vector<std::string>(9, ""));
+  ShowHiscores(table, lines);
+  EXPECT_EQ(huds[0].Text, "       450     EMPTY");
+}
+
+TEST(PadScoreTest, RightAlignsInTenThenPadsToFifteen) {
+  EXPECT_EQ(PadScore("0"), "         0     ");
+  EXPECT_EQ(PadScore("-50"), "       -50     ");
+  EXPECT_EQ(PadScore("2147483647"), "2147483647     ");
+  EXPECT_EQ(PadScore("-2147483648"), "-2147483648    ");  // eleven characters: nothing in front
+}
+
+// The file's bytes lie over the defaults from the first byte on, however long the file is.
+TEST_F(HiscoresTest, FileBytesReplaceExactlyTheLeadingBytesOfTheDefaults) {
+  const std::vector<std::uint8_t> defaults = ImageOf(Defaults());
+  for (std::size_t size : {0u, 30u, 252u, 300u}) {
+    SCOPED_TRACE(size);
+    std::vector<std::uint8_t> file(size);
+    for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<std::uint8_t>(0xA0 + i * 7);
+    test::WriteBytes(kHiscoreFileName, file);
+
+    THiscoreTable table;
+    LoadHiscores(table);
+    std::vector<std::uint8_t> expected = defaults;
+    std::copy_n(file.begin(), std::min<std::size_t>(size, 252), expected.begin());
+    EXPECT_EQ(ImageOf(table), expected);
+  }
+}
+
+TEST_F(HiscoresTest, ThirtyByteFileMixesRankTwoScoreBytes) {
+  std::vector<std::uint8_t> file(30, 0);
+  file[0] = 0x10, file[1] = 0x27;  // rank 1: 10000
+  file[4] = 3, file[5] = 'A', file[6] = 'B', file[7] = 'C';
+  file[28] = 0xFF, file[29] = 0xFF;  // rank 2: two low-order bytes only
+  test::WriteBytes(kHiscoreFileName, file);
+  THiscoreTable table;
+  LoadHiscores(table);
+  ShowHiscores(table, lines);
+  EXPECT_EQ(huds[0].Text, "     10000     ABC");
+  EXPECT_EQ(huds[1].Text, "     65535     EMPTY");  // the high-order bytes of 400 are zero
+  EXPECT_EQ(huds[2].Text, "       350     EMPTY");
+}
+
+TEST_F(HiscoresTest, AFolderNamedLikeTheFileLeavesTheDefaults) {
+  std::filesystem::create_directory(kHiscoreFileName);
+  THiscoreTable table;
+  LoadHiscores(table);
+  EXPECT_EQ(ImageOf(table), ImageOf(Defaults()));
+}
+
+TEST_F(HiscoresTest, AnOverlongNameShowsOnlyItsOwnTwentyCharacters) {
+  // Rank 1 claims 255 characters; its filler and rank 2 hold letters that must not show.
+  std::vector<std::uint8_t> file(56, 'X');
+  file[0] = 100, file[1] = 0, file[2] = 0, file[3] = 0;
+  file[4] = 255;
+  std::copy_n("ABCDEFGHIJKLMNOPQRST", 20, file.begin() + 5);
+  test::WriteBytes(kHiscoreFileName, file);
+  THiscoreTable table;
+  LoadHiscores(table);
+  ShowHiscores(table, lines);
+  EXPECT_EQ(huds[0].Text, "       100     ABCDEFGHIJKLMNOPQRST");
+}
+
+struct InsertCase {
+  const char* what;
+  std::array<std::int32_t, 9> before;
+  std::int32_t score;
+  int place;  // 0: not entered
+};
+
+class InsertHiscoreTest : public HiscoresTest, public ::testing::WithParamInterface<InsertCase> {};
+
+constexpr std::array<std::int32_t, 9> kDefaultScores{450, 400, 350, 300, 250, 200, 150, 100, 50};
+
+TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntriesDown) {
+  const InsertCase& c = GetParam();
+  THiscoreTable table = Defaults();
+  for (int rank = 1; rank <= 9; ++rank) {
+    THiscoreEntry& entry = table.Rank(rank);
+    entry.SetScore(c.before[static_cast<std::size_t>(rank - 1)]);
+    // Distinct bytes in every entry, up to the filler, to see whole entries move.
+    entry.NameChars[19] = static_cast<char>('a' + rank);
+    entry.Filler = {static_cast<std::uint8_t>(rank), 0x55, 0xAA};
+  }
+  const THiscoreTable old = table;
+
+  const bool entered = InsertHiscore(table, lines, c.score, "Noname");
+
+  EXPECT_EQ(entered, c.place != 0);
+  const int place = c.place == 0 ? 10 : c.place;
+  for (int rank = 1; rank <= 9; ++rank) {
+    SCOPED_TRACE(rank);
+    const THiscoreEntry& now = table.Rank(rank);
+    if (rank < place) {
+      EXPECT_EQ(0, std::memcmp(&now, &old.Rank(rank), sizeof now));
+    } else if (rank > place) {
+      EXPECT_EQ(0, std::memcmp(&now, &old.Rank(rank - 1), sizeof now));
+    } else {
+      EXPECT_EQ(now.Score(), c.score);
+      EXPECT_EQ(now.Name(), "NONAME");
+    }
+  }
+  // The list is shown in every case.
+  EXPECT_EQ(huds[8].Text, PadScore(std::to_string(table.Rank(9).Score())) + table.Rank(9).Name());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertHiscoreTest,
+    ::testing::Values(
+        InsertCase{"50 equals rank 9", kDefaultScores, 50, 0}, InsertCase{"51 takes rank 9", kDefaultScores, 51, 9},
+        InsertCase{"450 goes below the 450", kDefaultScores, 450, 2},
+        InsertCase{"451 takes rank 1", kDefaultScores, 451, 1},
+        InsertCase{"0 over positive scores", kDefaultScores, 0, 0},
+        InsertCase{"0 below a negative rank 9", {9, 8, 7, 6, 5, 4, 3, 2, -1}, 0, 9},
+        InsertCase{"negative below a lower negative", {0, -1, -2, -3, -4, -5, -6, -7, -8}, -2, 4},
+        InsertCase{"equal scores go below", {500, 400, 400, 300, 200, 100, 90, 80, 70}, 400, 4},
+        InsertCase{"unsorted: below the lowest at least as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 150, 5},
+        InsertCase{"unsorted: rank 1 when none is as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 501, 1}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST_F(HiscoresTest, TheNameIsUpperCasedForAToZOnlyAndCutToTwenty) {
+  struct {
+    std::string playerName, stored;
+  } cases[] = {
+      {"Noname", "NONAME"},
+      {"", ""},
+      {"j\xFCrgen \xE9t\xE9", "J\xFCRGEN \xE9T\xE9"},  // accented letters keep their case
+      {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRST"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.playerName);
+    THiscoreTable table = Defaults();
+    InsertHiscore(table, lines, 1000, c.playerName);
+    EXPECT_EQ(table.Rank(1).Name(), c.stored);
+    EXPECT_EQ(huds[0].Text, "      1000     " + c.stored);
+  }
+}
+
+TEST_F(HiscoresTest, BytesBeyondTheNewNameAndTheFillerKeepWhatThePlaceHeld) {
+  THiscoreTable table = Defaults();
+  table.Rank(9).Filler = {1, 2, 3};
+  InsertHiscore(table, lines, 60, "ab");  // replaces rank 9 in place
+  const THiscoreEntry& entry = table.Rank(9);
+  EXPECT_EQ(entry.NameLength, 2);
+  EXPECT_EQ(std::string(entry.NameChars.data(), 5), "ABPTY");
+  EXPECT_EQ(entry.Filler, (std::array<std::uint8_t, 3>{1, 2, 3}));
+}
+
+TEST_F(HiscoresTest, ALaterEqualScoreStandsDirectlyBelowTheEarlierOne) {
+  THiscoreTable table = Defaults();
+  InsertHiscore(table, lines, 320, "first");
+  InsertHiscore(table, lines, 320, "second");
+  EXPECT_EQ(huds[3].Text, "       320     FIRST");
+  EXPECT_EQ(huds[4].Text, "       320     SECOND");
+  EXPECT_EQ(huds[5].Text, "       300     EMPTY");
+}
+
+}  // namespace
+}  // namespace zarven::scores
