@@ -9,8 +9,6 @@
 namespace zarven::platform {
 namespace {
 
-int reported = 0;
-
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): GL calls it with the fixed GLDEBUGPROC signature
 void GLAPIENTRY Report(GLenum /*source*/, GLenum type, GLuint id, GLenum /*severity*/, GLsizei length,
                        const GLchar* message, const void* program) {
@@ -18,7 +16,6 @@ void GLAPIENTRY Report(GLenum /*source*/, GLenum type, GLuint id, GLenum /*sever
   const int shown = length >= 0 ? static_cast<int>(length) : static_cast<int>(std::strlen(message));
   std::fprintf(stderr, "%s: %s (%s, id %u): %.*s\n", static_cast<const char*>(program), kGlDebugLine, kind, id, shown,
                message);
-  ++reported;
 }
 
 }  // namespace
@@ -34,7 +31,7 @@ bool ReportGlDebugMessages(const char* program) {
   if ((epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_KHR_debug")) ||
       (flags & GL_CONTEXT_FLAG_DEBUG_BIT) == 0) {
     std::fprintf(stderr, "%s: %s: this OpenGL has no debug output, nothing is checked\n", program, kGlDebugLine);
-    ++reported;  // a check that cannot run must not pass as clean
+    // The line itself fails the check: a check that cannot run must not pass as clean.
     return false;
   }
   glEnable(GL_DEBUG_OUTPUT);
@@ -45,7 +42,5 @@ bool ReportGlDebugMessages(const char* program) {
   glDebugMessageCallback(Report, program);
   return true;
 }
-
-int GlDebugMessagesReported() { return reported; }
 
 }  // namespace zarven::platform

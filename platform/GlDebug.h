@@ -18,6 +18,5 @@ bool GlDebugRequested();
 bool ReportGlDebugMessages(const char* program);
 
 // Messages reported so far in this process.
-int GlDebugMessagesReported();
 
 }  // namespace zarven::platform

@@ -37,9 +37,6 @@ THUDText* Hud(TGLBaseSceneObject& root, const char* name, const HudPlacement& at
       root, name, {.position = {at.position, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}, .scale = {at.scale, 1}});
   t->Text = text;
   t->BitmapFont = font;
-  t->Alignment = TAlignment::taLeftJustify;
-  t->Layout = TGLTextLayout::tlTop;
-  t->Rotation = 0;
   return t;
 }
 
@@ -56,7 +53,6 @@ TGLLibMaterial LibraryMaterial(const char* name, TGLTextureMode mode, TGLTexture
   e.Material = PlainMaterial(true);
   e.Material.Texture.MagFilter = TGLMagFilter::maLinear;
   e.Material.Texture.MinFilter = TGLMinFilter::miLinearMipmapLinear;
-  e.Material.Texture.Compression = TGLTextureCompression::tcStandard;
   e.Material.Texture.TextureMode = mode;
   e.Material.Texture.TextureFormat = format;
   e.TextureOffset = {0, 0, 0};
@@ -74,8 +70,6 @@ TForm1Components::TForm1Components() {
 }
 
 void TForm1Components::DescribeComponents() {
-  GLScene1.ObjectsSorting = TGLObjectsSorting::osNone;
-
   GLMaterialLibrary1.Materials = {
       LibraryMaterial("ground", TGLTextureMode::tmDecal, TGLTextureFormat::tfDefault, {1, 1, 1}, "details"),
       LibraryMaterial("details", TGLTextureMode::tmModulate, TGLTextureFormat::tfLuminance, {128, 128, 128}, ""),
@@ -107,10 +101,7 @@ void TForm1Components::DescribeComponents() {
   GLThorFXManager1.Paused = false;
 
   GLCadencer1.Enabled = true;
-  GLCadencer1.Mode = TGLCadencerMode::cmASAP;
-  GLCadencer1.TimeReference = TGLCadencerTimeReference::cmPerformanceCounter;
   GLCadencer1.TimeMultiplier = 1;
-  GLCadencer1.SleepLength = -1;
 
   Timer1.Interval = 1000;
   Timer1.Enabled = true;
@@ -128,18 +119,12 @@ void TForm1Components::DescribeSceneGraph() {
   };
 
   DummyCube2 = Place<TDummyCube>(root, "DummyCube2", {.position = {0, 0, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
-  DummyCube2->CubeSize = 1;
-  DummyCube2->EdgeColor = {1, 1, 1, 1};
-  DummyCube2->VisibleAtRunTime = false;
 
   Feind = Place<TFreeForm>(*DummyCube2, "Feind", {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, 1}});
   Feind->Tag = 99;                        // live (the game's kLiveEnemy): the master can be struck too
   Feind->Material = PlainMaterial(true);  // switched on, but without an image
 
   DummyCube1 = Place<TDummyCube>(root, "DummyCube1", {.position = {0, 8, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
-  DummyCube1->CubeSize = 1;
-  DummyCube1->EdgeColor = {1, 1, 1, 1};
-  DummyCube1->VisibleAtRunTime = false;
 
   Sphere1 = Place<TSphere>(*DummyCube1, "Sphere1", {.position = {0, 0, 25}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
   Sphere1->Visible = false;
@@ -154,15 +139,6 @@ void TForm1Components::DescribeSceneGraph() {
   GLCamera1->DepthOfView = 500;
   GLCamera1->FocalLength = 50;
   GLCamera1->TargetObject = DummyCube1;
-  GLCamera1->CameraStyle = TGLCameraStyle::csPerspective;
-
-  Actor1 = Place<TActor>(*DummyCube1, "Actor1", {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, -1}});
-  Actor1->Material = PlainMaterial(true);
-  Actor1->StartFrame = 0;
-  Actor1->EndFrame = 0;
-  Actor1->CurrentFrame = 0;
-  Actor1->AnimationMode = TActorAnimationMode::aamLoop;
-  Actor1->Interval = 100;
 
   TerrainRenderer1 =
       Place<TTerrainRenderer>(root, "TerrainRenderer1",
@@ -176,15 +152,8 @@ void TForm1Components::DescribeSceneGraph() {
 
   GLLightSource1 = Place<TGLLightSource>(root, "GLLightSource1",
                                          {.position = {0, 500, 500}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
-  GLLightSource1->LightStyle = TLightStyle::lsOmni;
   GLLightSource1->Ambient = {0.85f, 0.85f, 0.85f, 1};
   GLLightSource1->Diffuse = {1, 1, 1, 1};
-  GLLightSource1->Specular = {0, 0, 0, 1};
-  GLLightSource1->ConstAttenuation = 1;
-  GLLightSource1->LinearAttenuation = 0;
-  GLLightSource1->QuadraticAttenuation = 0;
-  GLLightSource1->SpotCutOff = 180;
-  GLLightSource1->SpotDirection = {0, 0, -1, 0};
   GLLightSource1->Shining = true;
 
   HUDText1 = Hud(root, "HUDText1", {.position = {75, 25}, .scale = {1, 1}}, "", &BitmapFont1);
@@ -207,9 +176,6 @@ void TForm1Components::DescribeView() {
   GLSceneViewer1.FogEnvironment.FogColor = {1, 1, 1, 1};
   GLSceneViewer1.FogEnvironment.FogStart = 300;
   GLSceneViewer1.FogEnvironment.FogEnd = 500;
-  GLSceneViewer1.FogEnvironment.FogMode = TFogMode::fmLinear;
-  GLSceneViewer1.FogEnvironment.FogDistance = TFogDistance::fdDefault;
-  GLSceneViewer1.DepthTest = true;
   GLSceneViewer1.FaceCulling = true;
   GLSceneViewer1.Lighting = true;
 }

@@ -12,11 +12,8 @@
 
 namespace zarven::scene {
 
-enum class TGLObjectsSorting { osNone, osRenderFarthestFirst };
-
 struct TGLScene {
   TGLSceneRoot Objects;  // the root; its children are drawn in order, each before its own children
-  TGLObjectsSorting ObjectsSorting = TGLObjectsSorting::osNone;
 };
 
 class TForm1Components {
@@ -43,7 +40,6 @@ class TForm1Components {
   TDummyCube* DummyCube1 = nullptr;
   TSphere* Sphere1 = nullptr;
   TGLCamera* GLCamera1 = nullptr;
-  TActor* Actor1 = nullptr;
   TTerrainRenderer* TerrainRenderer1 = nullptr;
   TGLLightSource* GLLightSource1 = nullptr;
   THUDText* HUDText1 = nullptr;

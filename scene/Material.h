@@ -12,24 +12,19 @@ struct TGLFaceProperties {
   glm::vec4 Ambient{0.2f, 0.2f, 0.2f, 1.0f};
   glm::vec4 Diffuse{0.8f, 0.8f, 0.8f, 1.0f};
   glm::vec4 Emission{0.0f, 0.0f, 0.0f, 1.0f};
-  glm::vec4 Specular{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 enum class TGLMagFilter { maNearest, maLinear };
 enum class TGLMinFilter { miNearest, miLinear, miLinearMipmapLinear };
 enum class TGLTextureMode { tmDecal, tmModulate, tmBlend, tmReplace };
 enum class TGLTextureFormat { tfDefault, tfRGBA, tfLuminance };
-enum class TGLTextureCompression { tcNone, tcStandard };
-enum class TGLTextureImageAlpha { tiaDefault };
 
 struct TGLTexture {
   bool Disabled = true;
   TGLMagFilter MagFilter = TGLMagFilter::maLinear;
   TGLMinFilter MinFilter = TGLMinFilter::miLinearMipmapLinear;
-  TGLTextureCompression Compression = TGLTextureCompression::tcStandard;
   TGLTextureMode TextureMode = TGLTextureMode::tmDecal;
   TGLTextureFormat TextureFormat = TGLTextureFormat::tfDefault;
-  TGLTextureImageAlpha ImageAlpha = TGLTextureImageAlpha::tiaDefault;
   TGLTextureImage Image;  // the picture; loaded from a file at start-up where the game has one
 };
 
@@ -37,7 +32,6 @@ class TGLMaterialLibrary;
 
 struct TGLMaterial {
   TGLFaceProperties FrontProperties;
-  TGLFaceProperties BackProperties;
   TGLTexture Texture;
   // Set when the material is taken from a library entry instead of the fields above.
   TGLMaterialLibrary* MaterialLibrary = nullptr;

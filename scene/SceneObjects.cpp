@@ -8,7 +8,6 @@ void TDummyCube::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TSkyDome::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLProxyObject::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TSphere::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TActor::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLCamera::Accept(SceneVisitor& v) { v.Visit(*this); }
 void TGLLightSource::Accept(SceneVisitor& v) { v.Visit(*this); }
 void THUDText::Accept(SceneVisitor& v) { v.Visit(*this); }

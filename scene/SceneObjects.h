@@ -14,9 +14,6 @@ class TGLThorFXManager;
 // A group node; draws nothing at run time.
 class TDummyCube : public TGLCustomSceneObject {
  public:
-  float CubeSize = 1.0f;
-  glm::vec4 EdgeColor{1, 1, 1, 1};
-  bool VisibleAtRunTime = false;
   void Accept(SceneVisitor& visitor) override;
 };
 
@@ -57,26 +54,11 @@ class TSphere : public TGLCustomSceneObject {
   void Accept(SceneVisitor& visitor) override;
 };
 
-enum class TActorAnimationMode { aamNone, aamLoop };
-
-// An animated-mesh node. The game never gives it a model, so it draws nothing.
-class TActor : public TGLCustomSceneObject {
- public:
-  TGLMaterial Material;
-  int StartFrame = 0, EndFrame = 0, CurrentFrame = 0;
-  TActorAnimationMode AnimationMode = TActorAnimationMode::aamLoop;
-  int Interval = 100;
-  void Accept(SceneVisitor& visitor) override;
-};
-
-enum class TGLCameraStyle { csPerspective, csOrthogonal };
-
 class TGLCamera : public TGLBaseSceneObject {
  public:
   float DepthOfView = 100.0f;
   float FocalLength = 50.0f;
   TGLBaseSceneObject* TargetObject = nullptr;
-  TGLCameraStyle CameraStyle = TGLCameraStyle::csPerspective;
 
   // Swings the camera around its target: the offset from the target is turned right-handed by
   // `turnAngle` degrees about the camera's Up, then pitched by `pitchDelta` degrees about the
@@ -85,17 +67,10 @@ class TGLCamera : public TGLBaseSceneObject {
   void Accept(SceneVisitor& visitor) override;
 };
 
-enum class TLightStyle { lsSpot, lsOmni, lsParallel };
-
 class TGLLightSource : public TGLBaseSceneObject {
  public:
-  TLightStyle LightStyle = TLightStyle::lsOmni;
   glm::vec4 Ambient{0, 0, 0, 1};
   glm::vec4 Diffuse{1, 1, 1, 1};
-  glm::vec4 Specular{1, 1, 1, 1};
-  float ConstAttenuation = 1, LinearAttenuation = 0, QuadraticAttenuation = 0;
-  float SpotCutOff = 180;
-  glm::vec4 SpotDirection{0, 0, -1, 0};
   bool Shining = true;
   void Accept(SceneVisitor& visitor) override;
 };
@@ -106,17 +81,11 @@ class TGLLightSource : public TGLBaseSceneObject {
 
 namespace zarven::scene {
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum class TGLTextLayout { tlTop, tlCenter, tlBottom };
-
 // Text drawn flat over the view; Position is in view pixels from the top-left corner.
 class THUDText : public TGLCustomSceneObject {
  public:
   std::string Text;
   TBitmapFont* BitmapFont = nullptr;
-  TAlignment Alignment = TAlignment::taLeftJustify;
-  TGLTextLayout Layout = TGLTextLayout::tlTop;
-  float Rotation = 0.0f;
   void Accept(SceneVisitor& visitor) override;
 };
 

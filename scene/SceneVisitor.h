@@ -15,7 +15,6 @@ class SceneVisitor {
   virtual void Visit(TFreeForm&) {}
   virtual void Visit(TGLProxyObject&) {}
   virtual void Visit(TSphere&) {}
-  virtual void Visit(TActor&) {}
   virtual void Visit(TGLCamera&) {}
   virtual void Visit(TGLLightSource&) {}
   virtual void Visit(TTerrainRenderer&) {}

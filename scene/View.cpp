@@ -17,7 +17,6 @@ void TGLCadencer::Tick(double counterSeconds) {
   const double newTime = (counterSeconds - origin_) * TimeMultiplier;
   const double deltaTime = newTime - current_;
   current_ = newTime;
-  if (deltaTime != 0.0 && OnSceneProgress) OnSceneProgress(deltaTime, newTime);
   if (OnManagersProgress) OnManagersProgress(deltaTime, newTime);
   if (OnProgress) OnProgress(deltaTime, newTime);
 }

@@ -14,14 +14,9 @@
 
 namespace zarven::scene {
 
-enum class TFogMode { fmLinear, fmExp, fmExp2 };
-enum class TFogDistance { fdDefault, fdEyeRadial, fdEyePlane };
-
 struct TGLFogEnvironment {
   glm::vec4 FogColor{1, 1, 1, 1};
   float FogStart = 10, FogEnd = 1000;
-  TFogMode FogMode = TFogMode::fmLinear;
-  TFogDistance FogDistance = TFogDistance::fdDefault;
 };
 
 // The 3D view's settings; its size follows the window's client area.
@@ -30,7 +25,7 @@ struct TGLSceneViewer {
   glm::vec4 BackgroundColor{0, 0, 0, 1};
   bool FogEnable = false;
   TGLFogEnvironment FogEnvironment;
-  bool DepthTest = true, FaceCulling = true, Lighting = true;
+  bool FaceCulling = true, Lighting = true;
   int Width = 0, Height = 0;  // pixels, set by the window
 };
 
@@ -45,23 +40,14 @@ struct TGLLibMaterial {
 class TGLMaterialLibrary {
  public:
   std::vector<TGLLibMaterial> Materials;
-  std::vector<std::string> TexturePaths;
   TGLLibMaterial* ByName(const std::string& name);
 };
-
-enum class TGLCadencerMode { cmManual, cmASAP, cmApplicationIdle };
-enum class TGLCadencerTimeReference { cmRTC, cmPerformanceCounter, cmExternal };
 
 // The frame clock: forms the time since it started and the time since its previous tick.
 class TGLCadencer {
  public:
   bool Enabled = true;
-  TGLCadencerMode Mode = TGLCadencerMode::cmASAP;
-  TGLCadencerTimeReference TimeReference = TGLCadencerTimeReference::cmPerformanceCounter;
   double TimeMultiplier = 1.0;
-  int SleepLength = -1;
-  // Lets the scene's effects progress; runs when deltaTime is not 0.
-  std::function<void(double deltaTime, double newTime)> OnSceneProgress;
   // Lets effect managers progress; runs on every tick.
   std::function<void(double deltaTime, double newTime)> OnManagersProgress;
   std::function<void(double deltaTime, double newTime)> OnProgress;

@@ -6,8 +6,6 @@ void DeleteBuffer(GLuint name) { glDeleteBuffers(1, &name); }
 void DeleteVertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
 void DeleteTexture(GLuint name) { glDeleteTextures(1, &name); }
 void DeleteProgram(GLuint name) { glDeleteProgram(name); }
-void DeleteFramebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
-void DeleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
 
 Buffer MakeBuffer() {
   GLuint n = 0;

@@ -37,15 +37,11 @@ void DeleteBuffer(GLuint name);
 void DeleteVertexArray(GLuint name);
 void DeleteTexture(GLuint name);
 void DeleteProgram(GLuint name);
-void DeleteFramebuffer(GLuint name);
-void DeleteRenderbuffer(GLuint name);
 
 using Buffer = GlName<DeleteBuffer>;
 using VertexArray = GlName<DeleteVertexArray>;
 using Texture = GlName<DeleteTexture>;
 using Program = GlName<DeleteProgram>;
-using Framebuffer = GlName<DeleteFramebuffer>;
-using Renderbuffer = GlName<DeleteRenderbuffer>;
 
 Buffer MakeBuffer();
 VertexArray MakeVertexArray();

@@ -112,7 +112,7 @@ TEST(SceneDescription, GraphOrderAndKeySettings) {
   EXPECT_EQ(names, expected);
   EXPECT_EQ(f.DummyCube1->ChildAt(0), f.Sphere1);
   EXPECT_EQ(f.DummyCube1->ChildAt(1), f.GLCamera1);
-  EXPECT_EQ(f.DummyCube1->ChildAt(2), f.Actor1);
+  EXPECT_EQ(f.DummyCube1->ChildCount(), 2);
   EXPECT_EQ(f.DummyCube2->ChildAt(0), f.Feind);
   EXPECT_EQ(f.Feind->Tag, 99);
   EXPECT_FALSE(f.Sphere1->Visible);
