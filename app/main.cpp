@@ -58,7 +58,7 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
 int Play(const std::optional<app::WindowSize>& window) {
   platform::Application application("Zarven 3D");
   platform::SdlDesktop screen(application.Display());  // the display the game plays on
-  platform::ErrorBox errorBox(application.Title(), &screen);
+  dialogs::ErrorBox errorBox(application.Title(), &screen);
   const std::optional<app::GameFolders> folders = EnterWorkingFolder(errorBox);
   if (!folders) return 1;
   try {
@@ -77,28 +77,28 @@ int Play(const std::optional<app::WindowSize>& window) {
   // In a window, everything is laid out as on a desktop of the window's size.
   platform::FixedDesktop windowDesktop(window ? window->width : 0, window ? window->height : 0);
   platform::DesktopSource& desktop = window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
-  platform::MediaCommandInterpreter media;  // closed after the window, before the platform
+  sound::MediaCommandInterpreter media;  // closed after the window, before the platform
   for (const std::string& warning : media.Warnings()) std::fprintf(stderr, "Zarven 3D: %s\n", warning.c_str());
   {
-    app::TForm1 form(app::FormServices{
+    game::Game game(game::GameServices{
         ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
         [&application, &screen] {
           // The frame clock and the timer go on while the dialog is open.
-          const platform::DialogPlace place{screen.GetDesktopRect(), platform::DesktopTextScale()};
-          return scores::AskPlayerName([&application] { application.ProcessMessages(); },
-                                       [&application] { return !application.Terminated(); }, &place);
+          const platform::DialogPlace place{screen.ScreenRect(), platform::DesktopTextScale()};
+          return dialogs::AskPlayerName([&application] { application.ProcessMessages(); },
+                                        [&application] { return !application.Terminated(); }, &place);
         }});
     // The view fills the window from the start, before its first drawing.
-    form.GLSceneViewer1.Width = application.ViewWidth();
-    form.GLSceneViewer1.Height = application.ViewHeight();
-    form.HiscoreFileName = folders->hiscoreFile;
-    form.SaveScores = folders->cannotSave.empty();
-    application.SetEvents(&form, &form.Timer1);
-    form.FormCreate();
+    game.view.Width = application.ViewWidth();
+    game.view.Height = application.ViewHeight();
+    game.hiscoreFile = folders->hiscoreFile;
+    game.saveScores = folders->cannotSave.empty();
+    application.SetEvents(&game, &game.secondTimer);
+    game.Start();
     application.MakeMainWindow();
     application.Run();
     application.SetEvents(nullptr, nullptr);
-  }  // destroying the window runs FormDestroy
+  }  // destroying the window runs Stop
   return 0;
 }
 

@@ -53,12 +53,12 @@ std::vector<double> drawTimes, swapTimes;
 
 // Where a shot goes: the nearest live enemy in view within the shot's reach (the sky dome, about
 // 450 units from the camera), else the middle of the view.
-glm::ivec2 Aim(app::TForm1& form, int width, int height) {
-  const scene::FrameView f = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, width, height);
+glm::ivec2 Aim(game::Game& game, int width, int height) {
+  const scene::FrameView f = scene::MakeFrameView(game.graph, game.view, width, height);
   glm::ivec2 aim(width / 2, height / 2);
   float nearest = 400.0f;
-  for (int i = 0; i < form.DummyCube2->ChildCount(); ++i) {
-    const scene::TGLBaseSceneObject& enemy = *form.DummyCube2->ChildAt(i);
+  for (int i = 0; i < game.squadron->ChildCount(); ++i) {
+    const scene::SceneObject& enemy = *game.squadron->ChildAt(i);
     const glm::vec3 at = enemy.AbsolutePosition();
     const glm::vec4 clip = f.projection * f.view * glm::vec4(at, 1.0f);
     const float distance = glm::length(at - f.eye);
@@ -81,20 +81,20 @@ struct Play {
 
 // One pass of the event loop, without pacing: a press when one is due (a shot at an enemy),
 // the one-second timer when it is due, and the frame; returns its time.
-double Frame(platform::Application& app, app::TForm1& form, SDL_Window* window, Play* play = nullptr) {
+double Frame(platform::Application& app, game::Game& game, SDL_Window* window, Play* play = nullptr) {
   const auto t0 = Clock::now();
   if (play != nullptr && play->shooting && t0 - play->lastShot >= std::chrono::seconds(1)) {
     play->lastShot = t0;
-    const glm::ivec2 aim = Aim(form, app.ViewWidth(), app.ViewHeight());
-    const std::int32_t score = form.Score;
-    form.GLSceneViewer1MouseDown(1, aim.x, aim.y);
+    const glm::ivec2 aim = Aim(game, app.ViewWidth(), app.ViewHeight());
+    const std::int32_t score = game.score;
+    game.OnMouseDown(1, aim.x, aim.y);
     ++play->shots;
-    if (form.Score != score) ++play->hits;
+    if (game.score != score) ++play->hits;
   }
-  if (form.Timer1.Due(SDL_GetTicks64())) form.TimerTick();
-  form.FrameTick(platform::HighResolutionSeconds());
+  if (game.secondTimer.Due(SDL_GetTicks64())) game.TimerTick();
+  game.FrameTick(platform::HighResolutionSeconds());
   const auto t1 = Clock::now();
-  form.Paint(app.ViewWidth(), app.ViewHeight());
+  game.Paint(app.ViewWidth(), app.ViewHeight());
   glFinish();
   const auto t2 = Clock::now();
   SDL_GL_SwapWindow(window);
@@ -102,12 +102,12 @@ double Frame(platform::Application& app, app::TForm1& form, SDL_Window* window, 
   const auto t3 = Clock::now();
   drawTimes.push_back(Ms(t2 - t1));
   swapTimes.push_back(Ms(t3 - t2));
-  if (play != nullptr && form.Sphere1->Visible) ++play->boltFrames;
+  if (play != nullptr && game.boltEmitter->Visible) ++play->boltFrames;
   return Ms(t3 - t0);
 }
 
-void RequireRunning(const app::TForm1& form, const char* when) {
-  if (form.Running) return;
+void RequireRunning(const game::Game& game, const char* when) {
+  if (game.running) return;
   std::fprintf(stderr, "the game ended %s: the figures would not be a game's\n", when);
   std::exit(1);
 }
@@ -115,14 +115,14 @@ void RequireRunning(const app::TForm1& form, const char* when) {
 // What every measurement drives: the program's window with the game in it.
 struct Bench {
   platform::Application& app;
-  app::TForm1& form;
+  game::Game& game;
   SDL_Window* window;
-  platform::MediaCommandInterpreter& media;
+  sound::MediaCommandInterpreter& media;
 };
 
 void MeasureIdleFrames(Bench& b) {
   std::vector<double> idle;
-  for (int i = 0; i < 200; ++i) idle.push_back(Frame(b.app, b.form, b.window));
+  for (int i = 0; i < 200; ++i) idle.push_back(Frame(b.app, b.game, b.window));
   Report("idle frame (banner and list)", idle);
   Report("  of which drawing", drawTimes);
   Report("  of which the swap", swapTimes);
@@ -133,26 +133,26 @@ void MeasureIdleFrames(Bench& b) {
 // A game: the pointer rests at the left edge, so the view turns, then goes straight for a
 // while, and so on; a shot about every second, at an enemy when one is in view.
 void MeasureGameFrames(Bench& b) {
-  app::TForm1& form = b.form;
-  form.GLSceneViewer1MouseMove(5, 300);
-  form.GLSceneViewer1MouseDown(1, 512, 384);
+  game::Game& game = b.game;
+  game.OnMouseMove(5, 300);
+  game.OnMouseDown(1, 512, 384);
   Play play;
   play.shooting = true;
   play.lastShot = Clock::now();
-  std::vector<double> game, triangles;
+  std::vector<double> gameFrames, triangles;
   for (int i = 0; i < 1200; ++i) {
-    game.push_back(Frame(b.app, form, b.window, &play));
-    triangles.push_back(static_cast<double>(form.LastFrameStats().triangles));
-    if (i % 300 == 150) form.GLSceneViewer1MouseMove(512, 300);  // straight for a while, then turn again
-    if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, 300);
+    gameFrames.push_back(Frame(b.app, game, b.window, &play));
+    triangles.push_back(static_cast<double>(game.LastFrameStats().triangles));
+    if (i % 300 == 150) game.OnMouseMove(512, 300);  // straight for a while, then turn again
+    if (i % 300 == 0) game.OnMouseMove(5, 300);
   }
-  RequireRunning(form, "during the game frames");
-  Report("frame during a game (logic, drawing, swap)", game);
+  RequireRunning(game, "during the game frames");
+  Report("frame during a game (logic, drawing, swap)", gameFrames);
   Report("  of which drawing", drawTimes);
   Report("  of which the swap", swapTimes);
   Report("triangles drawn in a game frame", triangles, "  ");
   std::printf("  played: %d shots, %d hits, the bolt shown in %d of %zu frames, score line \"%s\"\n", play.shots,
-              play.hits, play.boltFrames, game.size(), form.HUDText1->Text.c_str());
+              play.hits, play.boltFrames, gameFrames.size(), game.scoreLine->Text.c_str());
 }
 
 void MeasurePicks(Bench& b) {
@@ -160,7 +160,7 @@ void MeasurePicks(Bench& b) {
   for (int i = 0; i < 300; ++i) {
     const int x = 37 + (i * 97) % (b.app.ViewWidth() - 74), y = 20 + (i * 61) % (b.app.ViewHeight() - 38);
     const auto t0 = Clock::now();
-    const scene::PickHit hit = scene::PickAt(b.form.GLScene1, b.form.GLSceneViewer1, x, y);
+    const scene::PickHit hit = scene::PickAt(b.game.graph, b.game.view, x, y);
     picks.push_back(Ms(Clock::now() - t0));
     (void)hit;
   }
@@ -173,20 +173,20 @@ void MeasurePicks(Bench& b) {
 // moves the game as a frame at 60 Hz does. First the event loop dispatches what the window
 // received (its keyboard focus), and a shot puts the bolt on an enemy.
 void MeasureGameLogic(Bench& b) {
-  app::TForm1& form = b.form;
-  b.app.SetEvents(&form, &form.Timer1);
+  game::Game& game = b.game;
+  b.app.SetEvents(&game, &game.secondTimer);
   for (int i = 0; i < 5; ++i) b.app.ProcessMessages();
   std::printf("keyboard focus on the main window: %s\n", SDL_GetKeyboardFocus() == b.window ? "yes" : "no");
-  const glm::ivec2 aim = Aim(form, b.app.ViewWidth(), b.app.ViewHeight());
-  form.GLSceneViewer1MouseDown(1, aim.x, aim.y);
-  RequireRunning(form, "before the game logic was timed");
+  const glm::ivec2 aim = Aim(game, b.app.ViewWidth(), b.app.ViewHeight());
+  game.OnMouseDown(1, aim.x, aim.y);
+  RequireRunning(game, "before the game logic was timed");
   std::vector<double> logic;
   double counter = platform::HighResolutionSeconds();
   for (int batch = 0; batch < 200; ++batch) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) form.FrameTick(counter += 1.0 / 60.0);
+    for (int i = 0; i < 50; ++i) game.FrameTick(counter += 1.0 / 60.0);
     logic.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
-    RequireRunning(form, "while the game logic was timed");
+    RequireRunning(game, "while the game logic was timed");
   }
   Report("game logic of one frame (no drawing)", logic, "us");
 
@@ -194,7 +194,7 @@ void MeasureGameLogic(Bench& b) {
   std::vector<double> music;
   for (int batch = 0; batch < 200; ++batch) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) audio::PollMusic(b.media, form.MusicModeNow, form.MusicModePrev);
+    for (int i = 0; i < 50; ++i) sound::PollMusic(b.media, game.musicModeNow, game.musicModePrev);
     music.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
   }
   Report("  of which the music watch", music, "us");
@@ -225,18 +225,18 @@ int main(int argc, char** argv) {
   platform::FixedDesktop windowDesktop(app.ViewWidth(), app.ViewHeight());
   platform::DesktopSource& desktop = options.window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
   PrintErrors errors;
-  platform::MediaCommandInterpreter media;
-  app::TForm1 form(
-      app::FormServices{ticks, app.Keys(), desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
+  sound::MediaCommandInterpreter media;
+  game::Game game(
+      game::GameServices{ticks, app.Keys(), desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   std::printf("view %d x %d%s, %s\n", app.ViewWidth(), app.ViewHeight(), options.window ? " (in a window)" : "",
               glGetString(GL_RENDERER));
 
   const auto c0 = Clock::now();
-  form.FormCreate();
+  game.Start();
   std::printf("%-44s %9.3f ms\n", "start-up steps (name dialog answered at once)", Ms(Clock::now() - c0));
 
-  Bench run{app, form, window, media};
+  Bench run{app, game, window, media};
   MeasureIdleFrames(run);
   MeasureGameFrames(run);
   MeasurePicks(run);

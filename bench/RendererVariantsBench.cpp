@@ -42,21 +42,21 @@ constexpr int kGameFrames = 360;
 
 struct Variant {
   std::string name;
-  scene::RendererTuning tuning;
+  render::RendererTuning tuning;
 };
 
 // "before" first, "after" last. Each shortcut is timed alone, and left out of all the others:
 // what it adds to the drawing the program ships.
 std::vector<Variant> Variants() {
-  std::vector<Variant> v = {{"before: no shortcuts", scene::RendererTuning::None()}};
-  for (const scene::RendererShortcut& s : scene::kRendererShortcuts)
-    v.push_back({std::string("alone: ") + s.name, scene::RendererTuning::Only(s.flag)});
-  for (const scene::RendererShortcut& s : scene::kRendererShortcuts) {
-    scene::RendererTuning allBut = scene::RendererTuning::All();
+  std::vector<Variant> v = {{"before: no shortcuts", render::RendererTuning::None()}};
+  for (const render::RendererShortcut& s : render::kRendererShortcuts)
+    v.push_back({std::string("alone: ") + s.name, render::RendererTuning::Only(s.flag)});
+  for (const render::RendererShortcut& s : render::kRendererShortcuts) {
+    render::RendererTuning allBut = render::RendererTuning::All();
     allBut.*s.flag = false;
     v.push_back({std::string("all but: ") + s.name, allBut});
   }
-  v.push_back({"after: all shortcuts (the program)", scene::RendererTuning::All()});
+  v.push_back({"after: all shortcuts (the program)", render::RendererTuning::All()});
   return v;
 }
 
@@ -79,7 +79,7 @@ struct Frames {
 
 // One variant's turn: a fresh window started up, idle frames, then a game with the pointer
 // resting at the left edge and in the middle by turns.
-Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning& tuning) {
+Frames RunVariant(const bench::BenchWindow& window, const render::RendererTuning& tuning) {
   // The platform services stand still: the game's clock is the benchmark's virtual one.
   testing::FakeTicks ticks;
   ticks.now = 1000000;
@@ -89,12 +89,12 @@ Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning&
   testing::FakeErrors errors;
   testing::FakeMedia media;
   media.modeAnswer.clear();  // no music device answers
-  app::TForm1 form(app::FormServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
-  form.FormCreate();
+  game::Game game(game::GameServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
+  game.Start();
   if (!errors.shown.empty()) throw std::runtime_error("start-up: " + errors.shown.front());
-  form.GLSceneViewer1.Width = kWidth;
-  form.GLSceneViewer1.Height = kHeight;
-  scene::Renderer renderer;
+  game.view.Width = kWidth;
+  game.view.Height = kHeight;
+  render::Renderer renderer;
   renderer.SetTuning(tuning);
 
   double seconds = 1000.0;
@@ -104,9 +104,9 @@ Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning&
     const double cpuStart = CpuMs();
     seconds += 1.0 / 60.0;
     ticks.now += 17;
-    if (++frame % 60 == 0) form.TimerTick();
-    form.FrameTick(seconds);
-    renderer.Render(form.GLScene1, form.GLSceneViewer1, kWidth, kHeight);
+    if (++frame % 60 == 0) game.TimerTick();
+    game.FrameTick(seconds);
+    renderer.Render(game.graph, game.view, kWidth, kHeight);
     window.Swap();
     glFinish();
     if (series == nullptr) return;
@@ -116,11 +116,11 @@ Frames RunVariant(const bench::BenchWindow& window, const scene::RendererTuning&
   Frames f;
   for (int i = 0; i < kWarmUpFrames; ++i) frameInto(nullptr);  // programs, textures, tiles
   for (int i = 0; i < kIdleFrames; ++i) frameInto(&f.idle);
-  form.GLSceneViewer1MouseMove(5, kHeight / 2);
-  form.GLSceneViewer1MouseDown(1, kWidth / 2, kHeight / 2);
+  game.OnMouseMove(5, kHeight / 2);
+  game.OnMouseDown(1, kWidth / 2, kHeight / 2);
   for (int i = 0; i < kWarmUpFrames + kGameFrames; ++i) {
-    if (i % 300 == 150) form.GLSceneViewer1MouseMove(kWidth / 2, kHeight / 2);  // straight for a while
-    if (i % 300 == 0) form.GLSceneViewer1MouseMove(5, kHeight / 2);             // then turn again
+    if (i % 300 == 150) game.OnMouseMove(kWidth / 2, kHeight / 2);  // straight for a while
+    if (i % 300 == 0) game.OnMouseMove(5, kHeight / 2);             // then turn again
     frameInto(i >= kWarmUpFrames ? &f.game : nullptr);
   }
   return f;

@@ -34,20 +34,20 @@ void Report(const char* what, std::vector<double> ms) {
 }
 
 // The world as start-up leaves it: terrain, textures, font, the squadron.
-void StartUp(scene::TForm1Components& c) {
-  c.GLBitmapHDS1.MaxPoolSize = 8388608;
-  c.GLBitmapHDS1.Picture.LoadFromFile("terrain.bmp");
-  c.GLMaterialLibrary1.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg");
-  c.GLMaterialLibrary1.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg");
-  c.TerrainRenderer1->TilesPerTexture = static_cast<float>(256.0 / c.TerrainRenderer1->TileSize);
-  c.BitmapFont1.Glyphs.LoadFromFile("darkgold_font.bmp");
+void StartUp(scene::GameScene& c) {
+  c.heights.MaxPoolSize = 8388608;
+  c.heights.HeightMap.LoadFromFile("terrain.bmp");
+  c.materials.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg");
+  c.materials.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg");
+  c.terrain->TilesPerTexture = static_cast<float>(256.0 / c.terrain->TileSize);
+  c.hudFont.Glyphs.LoadFromFile("darkgold_font.bmp");
   game::ResetRandom();
-  game::SetUpMaster(*c.Feind, "killer.3ds");
-  game::AddFeinde(*c.DummyCube2, *c.Feind);
+  game::SetUpEnemyMaster(*c.enemyMaster, "killer.3ds");
+  game::AddEnemyProxies(*c.squadron, *c.enemyMaster);
   // During a game: banner and high-score lines hidden, the score line shown.
-  c.HUDText2->Visible = false;
-  for (scene::THUDText* line : c.HiscoreLines()) line->Visible = false;
-  c.HUDText1->Text = "SCORE: 120 TIME: 97";
+  c.titleBanner->Visible = false;
+  for (scene::HudText* line : c.hiscoreLines) line->Visible = false;
+  c.scoreLine->Text = "SCORE: 120 TIME: 97";
 }
 
 struct FrameFigures {
@@ -58,14 +58,14 @@ struct FrameFigures {
 // Frames of a running game, the rig standing still: enemy step, drawing, swap. `place` puts
 // the enemies where the scenario wants them before each frame (not timed).
 template <class Place>
-FrameFigures Frames(const bench::BenchWindow& window, scene::TForm1Components& c, scene::Renderer& renderer, int count,
+FrameFigures Frames(const bench::BenchWindow& window, scene::GameScene& c, render::Renderer& renderer, int count,
                     Place place) {
   FrameFigures f;
   for (int i = 0; i < count; ++i) {
     place();
     const auto start = Clock::now();
-    game::EnemyStep(*c.DummyCube2, *c.DummyCube1, *c.Sphere1, c.GLThorFXManager1, 1.0 / 60.0);
-    f.last = renderer.Render(c.GLScene1, c.GLSceneViewer1, kWidth, kHeight);
+    game::EnemyStep(*c.squadron, *c.rig, *c.boltEmitter, c.lightning, 1.0 / 60.0);
+    f.last = renderer.Render(c.graph, c.view, kWidth, kHeight);
     window.Swap();
     glFinish();  // the software rasterizer may still be drawing: count all of it
     f.ms.push_back(Ms(Clock::now() - start));
@@ -82,24 +82,24 @@ int main() try {
   }
   std::vector<double> load;
   for (int i = 0; i < 200; ++i) {
-    scene::TFreeForm form;
+    scene::MeshObject game;
     const auto start = Clock::now();
-    form.LoadFromFile("killer.3ds");
+    game.LoadFromFile("killer.3ds");
     load.push_back(Ms(Clock::now() - start));
   }
   Report("master mesh load (\"killer.3ds\", read + normals)", load);
 
   {
     // The enemy step alone: its share of the frame's game logic.
-    scene::TForm1Components c;
+    scene::GameScene c;
     game::ResetRandom();
-    game::SetUpMaster(*c.Feind, "killer.3ds");
-    game::AddFeinde(*c.DummyCube2, *c.Feind);
-    c.DummyCube2->ChildAt(5)->Tag = game::kStruckEnemy;
+    game::SetUpEnemyMaster(*c.enemyMaster, "killer.3ds");
+    game::AddEnemyProxies(*c.squadron, *c.enemyMaster);
+    c.squadron->ChildAt(5)->Tag = game::kStruckEnemy;
     std::vector<double> step;
     for (int i = 0; i < 20000; ++i) {
       const auto start = Clock::now();
-      game::EnemyStep(*c.DummyCube2, *c.DummyCube1, *c.Sphere1, c.GLThorFXManager1, 1.0 / 60.0);
+      game::EnemyStep(*c.squadron, *c.rig, *c.boltEmitter, c.lightning, 1.0 / 60.0);
       step.push_back(Ms(Clock::now() - start));
     }
     Report("enemy step, 26 enemies (game logic only)", step);
@@ -108,39 +108,39 @@ int main() try {
   const bench::BenchWindow window(kWidth, kHeight);
 
   {
-    scene::TForm1Components c;
+    scene::GameScene c;
     StartUp(c);
-    scene::Renderer renderer;
-    const long meshTriangles = static_cast<long>(c.Feind->Mesh()->TriangleCount());
+    render::Renderer renderer;
+    const long meshTriangles = static_cast<long>(c.enemyMaster->Mesh()->TriangleCount());
 
     // The rig 10 above the ground where it starts; all 26 enemies in a block ahead, in view.
-    c.DummyCube1->Position.y = c.TerrainRenderer1->HeightUnder({0, 0, 0}) + 10.0f;
+    c.rig->Position.y = c.terrain->HeightUnder({0, 0, 0}) + 10.0f;
     std::vector<glm::vec4> block;
     for (int i = 0; i < 26; ++i)
-      block.emplace_back(static_cast<float>(i % 6 - 2.5) * 14.0f, c.DummyCube1->Position.y + 12.0f,
+      block.emplace_back(static_cast<float>(i % 6 - 2.5) * 14.0f, c.rig->Position.y + 12.0f,
                          -static_cast<float>(i / 6) * 30.0f - 30.0f, 1.0f);
     auto inView = [&] {
-      for (int i = 0; i < 26; ++i) c.DummyCube2->ChildAt(i)->Position = block[static_cast<size_t>(i)];
+      for (int i = 0; i < 26; ++i) c.squadron->ChildAt(i)->Position = block[static_cast<size_t>(i)];
     };
     Frames(window, c, renderer, 30, inView);  // warm-up: uploads, tile cache
     const FrameFigures all = Frames(window, c, renderer, 600, inView);
     Report("in-game frame, all 26 enemies in view", all.ms);
 
-    c.DummyCube2->Visible = false;
+    c.squadron->Visible = false;
     const FrameFigures none = Frames(window, c, renderer, 600, [] {});
-    c.DummyCube2->Visible = true;
+    c.squadron->Visible = true;
     Report("in-game frame, squadron hidden", none.ms);
 
     // The squadron as start-up places it, seen from the rig's start.
     game::ResetRandom();
-    scene::TForm1Components fresh;
+    scene::GameScene fresh;
     StartUp(fresh);
-    fresh.DummyCube1->Position.y = fresh.TerrainRenderer1->HeightUnder({0, 0, 0}) + 10.0f;
+    fresh.rig->Position.y = fresh.terrain->HeightUnder({0, 0, 0}) + 10.0f;
     std::vector<glm::vec4> start;
-    for (int i = 0; i < 26; ++i) start.push_back(fresh.DummyCube2->ChildAt(i)->Position);
-    scene::Renderer renderer2;
+    for (int i = 0; i < 26; ++i) start.push_back(fresh.squadron->ChildAt(i)->Position);
+    render::Renderer renderer2;
     auto asStarted = [&] {
-      for (int i = 0; i < 26; ++i) fresh.DummyCube2->ChildAt(i)->Position = start[static_cast<size_t>(i)];
+      for (int i = 0; i < 26; ++i) fresh.squadron->ChildAt(i)->Position = start[static_cast<size_t>(i)];
     };
     Frames(window, fresh, renderer2, 30, asStarted);
     const FrameFigures started = Frames(window, fresh, renderer2, 600, asStarted);

@@ -35,8 +35,8 @@ using bench::Percentile;
 
 // The game's map stretched smoothly to 1024 x 1024: the same kind of landscape with four times
 // the samples each way, none of them repeated.
-platform::Image LargeMap(const platform::Image& small) {
-  platform::Image large{1024, 1024, 1, {}};
+formats::Image LargeMap(const formats::Image& small) {
+  formats::Image large{1024, 1024, 1, {}};
   auto at = [&](int x, int y) {
     const std::uint8_t* p = &small.pixels[static_cast<size_t>(((y & 255) * 256 + (x & 255)) * small.channels)];
     return small.channels >= 3 ? (p[0] + p[1] + p[2]) / 3.0 : p[0];
@@ -68,13 +68,13 @@ void Print(const char* what, const Figures& f) {
 
 // `frames` frames; `move` places the rig and camera before each one (not timed).
 template <class Move>
-Figures Run(const bench::BenchWindow& window, scene::TForm1Components& c, scene::Renderer& r, int frames, Move move) {
+Figures Run(const bench::BenchWindow& window, scene::GameScene& c, render::Renderer& r, int frames, Move move) {
   Figures f;
   for (int i = 0; i < frames; ++i) {
     move(i);
     const auto start = Clock::now();
     const double cpuStart = CpuMs();
-    const scene::RenderStats stats = r.Render(c.GLScene1, c.GLSceneViewer1, kWidth, kHeight);
+    const scene::RenderStats stats = r.Render(c.graph, c.view, kWidth, kHeight);
     window.Swap();
     glFinish();  // the software rasterizer may still be drawing: count all of it
     f.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -87,13 +87,13 @@ Figures Run(const bench::BenchWindow& window, scene::TForm1Components& c, scene:
 
 // The rig 10 units above the ground at (x, z), the camera 25 units behind it on `heading`,
 // also 10 above the ground, as the game holds them in flight.
-void Fly(scene::TForm1Components& c, double x, double z, double heading) {
+void Fly(scene::GameScene& c, double x, double z, double heading) {
   const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = heading});
-  const auto& terrain = *c.TerrainRenderer1;
+  const auto& terrain = *c.terrain;
   const float rigY = terrain.HeightUnder({static_cast<float>(x), 0, static_cast<float>(z)}) + 10;
-  c.DummyCube1->Position = {static_cast<float>(x), rigY, static_cast<float>(z), 1};
+  c.rig->Position = {static_cast<float>(x), rigY, static_cast<float>(z), 1};
   const float camY = terrain.HeightUnder({static_cast<float>(x) + offset.x, 0, static_cast<float>(z) + offset.z}) + 10;
-  c.GLCamera1->Position = {offset.x, camY - rigY, offset.z, 1};
+  c.camera->Position = {offset.x, camY - rigY, offset.z, 1};
 }
 
 }  // namespace
@@ -105,19 +105,19 @@ int main() try {
   }
   const bench::BenchWindow window(kWidth, kHeight);
   {
-    scene::TForm1Components c;
-    c.GLBitmapHDS1.MaxPoolSize = 8388608;
-    c.GLBitmapHDS1.Picture.LoadFromFile("terrain.bmp");
-    c.GLMaterialLibrary1.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg");
-    c.GLMaterialLibrary1.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg");
-    c.TerrainRenderer1->TilesPerTexture = static_cast<float>(256.0 / c.TerrainRenderer1->TileSize);
-    const platform::Image small = c.GLBitmapHDS1.Picture.Graphic();
-    const platform::Image large = LargeMap(small);
-    scene::Renderer renderer;
+    scene::GameScene c;
+    c.heights.MaxPoolSize = 8388608;
+    c.heights.HeightMap.LoadFromFile("terrain.bmp");
+    c.materials.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg");
+    c.materials.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg");
+    c.terrain->TilesPerTexture = static_cast<float>(256.0 / c.terrain->TileSize);
+    const formats::Image small = c.heights.HeightMap.Graphic();
+    const formats::Image large = LargeMap(small);
+    render::Renderer renderer;
 
     const auto start = [&](int) {
-      c.DummyCube1->Position = {0, 8, 0, 1};
-      c.GLCamera1->Position = {0, 15, 25, 1};
+      c.rig->Position = {0, 8, 0, 1};
+      c.camera->Position = {0, 15, 25, 1};
     };
     // 50 units a second at 60 frames a second; a turn of 1 degree a frame for two seconds in
     // every five, as when the pointer rests at the edge.
@@ -131,7 +131,7 @@ int main() try {
       Fly(c, x, z, heading);
     };
     for (const auto& [name, map] : {std::pair{"256 x 256", &small}, std::pair{"1024 x 1024", &large}}) {
-      c.GLBitmapHDS1.Picture.Assign(*map);
+      c.heights.HeightMap.Assign(*map);
       Run(window, c, renderer, 20, start);  // warm-up: textures, tiles
       char what[96];
       std::snprintf(what, sizeof what, "player's start, %s map", name);
@@ -140,14 +140,14 @@ int main() try {
       Print(what, Run(window, c, renderer, 3600, flight));
       std::printf("%-40s tiles on the GPU %zu (%zu bytes), height tiles pooled %zu (%zu bytes)\n", "",
                   renderer.Terrain().LastDraw().cachedTiles, renderer.Terrain().LastDraw().cachedBytes,
-                  c.GLBitmapHDS1.PoolTileCount(), c.GLBitmapHDS1.PoolBytes());
+                  c.heights.PoolTileCount(), c.heights.PoolBytes());
     }
 
     // Where the terrain's time goes: the first 20 s of the flight with both texture layers, with
     // the ground image alone, and untextured (the base colour under the fog), same geometry.
-    c.GLBitmapHDS1.Picture.Assign(small);
-    scene::TGLTexture& ground = c.GLMaterialLibrary1.Materials.at(0).Material.Texture;
-    scene::TGLTexture& detail = c.GLMaterialLibrary1.Materials.at(1).Material.Texture;
+    c.heights.HeightMap.Assign(small);
+    scene::TextureSettings& ground = c.materials.Materials.at(0).Material.Texture;
+    scene::TextureSettings& detail = c.materials.Materials.at(1).Material.Texture;
     for (const auto& [name, groundOn, detailOn] : {std::tuple{"flight (20 s), both texture layers", true, true},
                                                    std::tuple{"flight (20 s), ground image only", true, false},
                                                    std::tuple{"flight (20 s), untextured", false, false}}) {

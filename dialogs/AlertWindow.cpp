@@ -9,15 +9,15 @@
 
 #include <algorithm>
 
-namespace zarven::platform {
+namespace zarven::dialogs {
 namespace {
 
 void Close(Fl_Widget* widget, void*) { (widget->window() ? widget->window() : widget)->hide(); }
 
 }  // namespace
 
-void ShowAlert(const std::string& caption, const std::string& message, const DialogPlace& place) {
-  const auto S = [&place](int value) { return Scaled(place.scale, value); };
+void ShowAlert(const std::string& caption, const std::string& message, const platform::DialogPlace& place) {
+  const auto S = [&place](int value) { return platform::Scaled(place.scale, value); };
   fl_open_display();
   // Laid out at 96 dpi, from the text's size in the normal font, then every
   // place and size scaled alike; a scaled text wider than its scaled room
@@ -68,7 +68,7 @@ void ShowAlert(const std::string& caption, const std::string& message, const Dia
   window.end();
   window.set_modal();
 
-  const Corner corner = CentreOn(place.screen, {w, h});
+  const platform::Corner corner = CentreOn(place.screen, {w, h});
   window.position(corner.x, corner.y);
   fl_beep(FL_BEEP_ERROR);
   window.show();
@@ -76,4 +76,4 @@ void ShowAlert(const std::string& caption, const std::string& message, const Dia
   while (window.shown()) Fl::wait();
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::dialogs

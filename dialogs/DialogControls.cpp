@@ -7,7 +7,7 @@
 
 #include "platform/DialogPlace.h"
 
-namespace zarven::scores {
+namespace zarven::dialogs {
 
 Fl_Color BtnFaceColor() { return fl_rgb_color(240, 240, 240); }
 Fl_Color BtnShadowColor() { return fl_rgb_color(160, 160, 160); }
@@ -43,7 +43,7 @@ void Bevel(int x, int y, int w, int h, int t, BevelColours colours) {
 
 }  // namespace
 
-void TBevelPanel::draw() {
+void BevelPanel::draw() {
   const int t = platform::Scaled(scale_, 1);
   fl_rectf(x(), y(), w(), h(), color());
   const BevelColours lowered{.topLeft = BtnShadowColor(), .bottomRight = BtnHighlightColor()};
@@ -53,7 +53,7 @@ void TBevelPanel::draw() {
   draw_children();
 }
 
-void TShadowLabel::draw() {
+void ShadowLabel::draw() {
   if (!label()) return;
   const int t = platform::Scaled(scale_, 1);
   fl_font(labelfont(), labelsize());
@@ -64,7 +64,7 @@ void TShadowLabel::draw() {
   fl_draw(label(), x(), y(), w(), h(), align, nullptr, 0);
 }
 
-int TBitBtn::handle(int event) {
+int OkButton::handle(int event) {
   if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) && active_r() &&
       visible_r()) {
     simulate_key_action();
@@ -74,7 +74,7 @@ int TBitBtn::handle(int event) {
   return Fl_Button::handle(event);
 }
 
-void TBitBtn::draw() {
+void OkButton::draw() {
   const auto S = [this](int value) { return platform::Scaled(scale_, value); };
   // The default button carries a dark outline around its raised face.
   const int t = S(1);
@@ -107,7 +107,7 @@ std::string WithoutControlCharacters(std::string text) {
   return text;
 }
 
-int TNameEdit::handle(int event) {
+int NameInput::handle(int event) {
   if (event == FL_PASTE) {
     // Pasted as the plain edit box pastes (without trailing spaces, within the character
     // limit), but without control characters.
@@ -131,4 +131,4 @@ int TNameEdit::handle(int event) {
   return handled;
 }
 
-}  // namespace zarven::scores
+}  // namespace zarven::dialogs

@@ -10,16 +10,16 @@
 
 #include <string>
 
-namespace zarven::scores {
+namespace zarven::dialogs {
 
 // Button face, shadow and highlight colours of a classic dialog.
 Fl_Color BtnFaceColor();
 Fl_Color BtnShadowColor();
 Fl_Color BtnHighlightColor();
 
-class TBevelPanel : public Fl_Group {
+class BevelPanel : public Fl_Group {
  public:
-  TBevelPanel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+  BevelPanel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
   void Scale(double scale) { scale_ = scale; }
 
  protected:
@@ -30,9 +30,9 @@ class TBevelPanel : public Fl_Group {
 };
 
 // Text at the top left of its box, with a 1-pixel highlight shadow toward the top left.
-class TShadowLabel : public Fl_Box {
+class ShadowLabel : public Fl_Box {
  public:
-  TShadowLabel(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h, text) {}
+  ShadowLabel(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h, text) {}
   void Scale(double scale) { scale_ = scale; }
 
  protected:
@@ -44,9 +44,9 @@ class TShadowLabel : public Fl_Box {
 
 // "OK" beside a check mark. Enter presses it wherever the focus is; Space while it has the
 // focus (the plain button's own behaviour).
-class TBitBtn : public Fl_Button {
+class OkButton : public Fl_Button {
  public:
-  TBitBtn(int x, int y, int w, int h, const char* text) : Fl_Button(x, y, w, h, text) {}
+  OkButton(int x, int y, int w, int h, const char* text) : Fl_Button(x, y, w, h, text) {}
   void Scale(double scale) { scale_ = scale; }
   int handle(int event) override;
 
@@ -59,13 +59,13 @@ class TBitBtn : public Fl_Button {
 
 // A one-line edit box that takes no control characters (below 32, and 127): they are dropped
 // from what is typed or pasted, so that the character limit counts only what stays.
-class TNameEdit : public Fl_Input {
+class NameInput : public Fl_Input {
  public:
-  TNameEdit(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
+  NameInput(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
   int handle(int event) override;
 };
 
 // `text` without its control characters.
 std::string WithoutControlCharacters(std::string text);
 
-}  // namespace zarven::scores
+}  // namespace zarven::dialogs

@@ -10,7 +10,7 @@
 #include "dialogs/FltkOptions.h"
 #include "platform/Signals.h"
 
-namespace zarven::platform {
+namespace zarven::dialogs {
 namespace {
 
 // While it lives, an end signal closes every open FLTK window (the alert), so that the
@@ -30,7 +30,7 @@ class EndSignalWatch {
   static void CloseWindows(int, void*) {
     while (Fl_Window* window = Fl::first_window()) window->hide();
   }
-  int fd_ = EndRequestedFd();
+  int fd_ = platform::EndRequestedFd();
 };
 
 }  // namespace
@@ -41,18 +41,18 @@ void ErrorBox::ShowError(const std::string& message) {
   std::string line = message;
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::fprintf(stderr, "%s: %s\n", caption_.c_str(), line.c_str());
-  if (EndRequested()) return;  // the program is ending: nobody is left to read a box
+  if (platform::EndRequested()) return;  // the program is ending: nobody is left to read a box
   const EndSignalWatch closeOnSignal;
   ReadFltkOptions();  // before the box: FLTK would write its preference files
-  DialogPlace place{Rect{}, DesktopTextScale()};
-  if (screen_ != nullptr) place.screen = screen_->GetDesktopRect();
+  platform::DialogPlace place{platform::Rect{}, platform::DesktopTextScale()};
+  if (screen_ != nullptr) place.screen = screen_->ScreenRect();
   if (place.screen.right <= place.screen.left) {
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_xywh(x, y, w, h, 0);
-    place.screen = Rect{x, y, x + w, y + h};
+    place.screen = platform::Rect{x, y, x + w, y + h};
   }
   ShowAlert(caption_, message, place);
   Fl::flush();  // otherwise the closed alert's window lingers on screen
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::dialogs

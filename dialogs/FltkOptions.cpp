@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace zarven::platform {
+namespace zarven::dialogs {
 namespace {
 
 // FLTK keeps the options and whether it has read them in private static members of Fl, and
@@ -66,4 +66,4 @@ void ReadFltkOptions() {
   *read = 1;
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::dialogs

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zarven::platform {
+namespace zarven::dialogs {
 
 // Gives the dialog library its global options (Fl::option) from its system-wide and per-user
 // preference files, as it would read them itself, but without writing: read by FLTK on the
@@ -10,4 +10,4 @@ namespace zarven::platform {
 // calls do nothing.
 void ReadFltkOptions();
 
-}  // namespace zarven::platform
+}  // namespace zarven::dialogs

@@ -13,7 +13,7 @@
 #include "dialogs/FltkOptions.h"
 #include "formats/Windows1252.h"
 
-namespace zarven::scores {
+namespace zarven::dialogs {
 
 namespace {
 
@@ -66,55 +66,55 @@ void AskForDialogFrame(Fl_Window* window) {
 
 }  // namespace
 
-TInputNameForm::TInputNameForm(double scale) : scale_(scale) {
+NameDialog::NameDialog(double scale) : scale_(scale) {
   const auto S = [scale](int value) { return platform::Scaled(scale, value); };
-  platform::ReadFltkOptions();  // before the first widget: FLTK would write its preference files
-  fl_open_display();            // the labels are measured at the display's fonts below
+  ReadFltkOptions();  // before the first widget: FLTK would write its preference files
+  fl_open_display();  // the labels are measured at the display's fonts below
   window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), "Namen eingeben");
-  Fl_Double_Window& form = *window_;
-  form.color(BtnFaceColor());
-  form.callback(CloseUnlessEscape);
-  form.set_modal();
+  Fl_Double_Window& dialog = *window_;
+  dialog.color(BtnFaceColor());
+  dialog.callback(CloseUnlessEscape);
+  dialog.set_modal();
 
   // Children are created in tab order: OK first, then the edit box, then the panel.
-  BitBtn1 = new TBitBtn(S(95), S(224), S(126), S(25), "OK");
-  BitBtn1->Scale(scale);
-  BitBtn1->color(BtnFaceColor());
-  BitBtn1->labelfont(kFormFont);
-  BitBtn1->labelsize(S(kFormFontSize));
-  BitBtn1->callback(CloseDialog);
+  okButton = new OkButton(S(95), S(224), S(126), S(25), "OK");
+  okButton->Scale(scale);
+  okButton->color(BtnFaceColor());
+  okButton->labelfont(kFormFont);
+  okButton->labelsize(S(kFormFontSize));
+  okButton->callback(CloseDialog);
 
-  Edit1 = new TNameEdit(S(80), S(56), S(217), S(21));
-  Edit1->textfont(kFormFont);
-  Edit1->textsize(S(kFormFontSize));
-  Edit1->maximum_size(12);  // in characters, not bytes
-  Edit1->value("Noname");
+  nameInput = new NameInput(S(80), S(56), S(217), S(21));
+  nameInput->textfont(kFormFont);
+  nameInput->textsize(S(kFormFontSize));
+  nameInput->maximum_size(12);  // in characters, not bytes
+  nameInput->value("Noname");
 
-  Panel32 = new TBevelPanel(0, 0, S(kClientW), S(33));
-  Panel32->Scale(scale);
-  Panel32->color(fl_rgb_color(240, 202, 166));
-  RxLabel33 = new TShadowLabel(S(16), S(10), S(187), S(13), "Namen für Hiscoreliste eingeben");
-  RxLabel33->Scale(scale);
-  FitLabel(RxLabel33, kBoldFont, S(kFormFontSize));
-  RxLabel33->labelcolor(FL_BLACK);
-  Panel32->end();
+  header = new BevelPanel(0, 0, S(kClientW), S(33));
+  header->Scale(scale);
+  header->color(fl_rgb_color(240, 202, 166));
+  caption = new ShadowLabel(S(16), S(10), S(187), S(13), "Namen für Hiscoreliste eingeben");
+  caption->Scale(scale);
+  FitLabel(caption, kBoldFont, S(kFormFontSize));
+  caption->labelcolor(FL_BLACK);
+  header->end();
 
-  Label1 = new Fl_Box(S(16), S(56), S(46), S(13), "Ihr Name:");
-  FitLabel(Label1, kFormFont, S(kFormFontSize));
-  Label1->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+  prompt = new Fl_Box(S(16), S(56), S(46), S(13), "Ihr Name:");
+  FitLabel(prompt, kFormFont, S(kFormFontSize));
+  prompt->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
 
-  Label3 = new Fl_Box(S(16), S(136), S(266), S(54), kNotice);
-  Label3->labelfont(kHeavyFont);
-  Label3->labelsize(S(kNoticeFontSize));
-  Label3->labelcolor(fl_rgb_color(128, 0, 0));
-  Label3->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  notice = new Fl_Box(S(16), S(136), S(266), S(54), kNotice);
+  notice->labelfont(kHeavyFont);
+  notice->labelsize(S(kNoticeFontSize));
+  notice->labelcolor(fl_rgb_color(128, 0, 0));
+  notice->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
 
-  form.end();
+  dialog.end();
 }
 
-TInputNameForm::~TInputNameForm() = default;
+NameDialog::~NameDialog() = default;
 
-void TInputNameForm::Show(const platform::Rect* screen) {
+void NameDialog::Show(const platform::Rect* screen) {
   int x = 0, y = 0, w = 0, h = 0;
   Fl::screen_xywh(x, y, w, h, 0);
   platform::Rect area{x, y, x + w, y + h};
@@ -123,16 +123,16 @@ void TInputNameForm::Show(const platform::Rect* screen) {
   window_->position(corner.x, corner.y);
   window_->show();
   AskForDialogFrame(window_.get());
-  BitBtn1->take_focus();
+  okButton->take_focus();
 }
 
-bool TInputNameForm::Shown() const { return window_->shown() != 0; }
+bool NameDialog::Shown() const { return window_->shown() != 0; }
 
-std::string TInputNameForm::EditText() const { return Edit1->value(); }
+std::string NameDialog::EditText() const { return nameInput->value(); }
 
 std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen,
                           const platform::DialogPlace* place) {
-  TInputNameForm InputNameForm(place != nullptr ? place->scale : 1.0);
+  NameDialog InputNameForm(place != nullptr ? place->scale : 1.0);
   InputNameForm.Show(place != nullptr ? &place->screen : nullptr);
   while (InputNameForm.Shown()) {
     Fl::wait(0.005);
@@ -140,7 +140,7 @@ std::string AskPlayerName(const std::function<void()>& tick, const std::function
     if (keepOpen && !keepOpen()) break;
   }
   Fl::flush();  // lets the closed dialog's window go from the screen at once
-  return Utf8ToWindows1252(InputNameForm.EditText());
+  return formats::Utf8ToWindows1252(InputNameForm.EditText());
 }
 
-}  // namespace zarven::scores
+}  // namespace zarven::dialogs

@@ -10,21 +10,21 @@ class Fl_Double_Window;
 class Fl_Box;
 class Fl_Input;
 
-namespace zarven::scores {
+namespace zarven::dialogs {
 
-class TBevelPanel;
-class TShadowLabel;
-class TBitBtn;
+class BevelPanel;
+class ShadowLabel;
+class OkButton;
 
 // Everything it does comes from its controls: OK (also Enter anywhere, Space on the button)
 // and the close box close it; Escape does not.
-class TInputNameForm {
+class NameDialog {
  public:
   // Every place, size and font drawn at `scale` (the desktop's text scale; 1 as laid out).
-  explicit TInputNameForm(double scale = 1.0);
-  ~TInputNameForm();
-  TInputNameForm(const TInputNameForm&) = delete;
-  TInputNameForm& operator=(const TInputNameForm&) = delete;
+  explicit NameDialog(double scale = 1.0);
+  ~NameDialog();
+  NameDialog(const NameDialog&) = delete;
+  NameDialog& operator=(const NameDialog&) = delete;
 
   // Centred on `screen` (by default the first screen), with the keyboard focus on the OK button.
   void Show(const platform::Rect* screen = nullptr);
@@ -36,12 +36,12 @@ class TInputNameForm {
   double Scale() const { return scale_; }
 
   // The controls, owned by the window.
-  TBevelPanel* Panel32 = nullptr;
-  TShadowLabel* RxLabel33 = nullptr;
-  Fl_Box* Label1 = nullptr;
-  Fl_Input* Edit1 = nullptr;
-  Fl_Box* Label3 = nullptr;
-  TBitBtn* BitBtn1 = nullptr;
+  BevelPanel* header = nullptr;
+  ShadowLabel* caption = nullptr;
+  Fl_Box* prompt = nullptr;
+  Fl_Input* nameInput = nullptr;
+  Fl_Box* notice = nullptr;
+  OkButton* okButton = nullptr;
 
  private:
   double scale_;
@@ -56,4 +56,4 @@ class TInputNameForm {
 std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen = {},
                           const platform::DialogPlace* place = nullptr);
 
-}  // namespace zarven::scores
+}  // namespace zarven::dialogs

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <memory>
 
-namespace zarven::platform {
+namespace zarven::formats {
 
 namespace {
 
@@ -315,4 +315,4 @@ Image LoadImageFile(const std::string& path) {
   return ext == ".bmp" ? DecodeBmp(bytes, path) : DecodeJpeg(bytes, path);
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::formats

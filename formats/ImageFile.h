@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zarven::platform {
+namespace zarven::formats {
 
 // Decoded picture, rows from top to bottom, tightly packed.
 // channels: 1 grey, 3 RGB, 4 RGBA.
@@ -47,4 +47,4 @@ Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name);
 // Whole file into memory; throws FileNotFound or std::runtime_error naming the file.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
-}  // namespace zarven::platform
+}  // namespace zarven::formats

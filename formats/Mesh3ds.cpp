@@ -9,7 +9,7 @@
 
 #include <glm/geometric.hpp>
 
-namespace zarven::platform {
+namespace zarven::formats {
 
 namespace {
 
@@ -198,4 +198,4 @@ DrawMesh BuildDrawMesh(const Mesh3ds& file) {
   return out;
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::formats

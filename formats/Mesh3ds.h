@@ -12,7 +12,7 @@
 
 #include <glm/vec3.hpp>
 
-namespace zarven::platform {
+namespace zarven::formats {
 
 struct TriMesh {
   std::string name;  // the object's name in the file
@@ -38,4 +38,4 @@ struct DrawMesh {
 };
 DrawMesh BuildDrawMesh(const Mesh3ds& file);
 
-}  // namespace zarven::platform
+}  // namespace zarven::formats

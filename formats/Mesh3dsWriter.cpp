@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstddef>
 
-namespace zarven::tools {
+namespace zarven::formats {
 
 namespace {
 
@@ -42,7 +42,7 @@ class ChunkWriter {
 
 }  // namespace
 
-std::vector<std::uint8_t> Encode3ds(const platform::Mesh3ds& file) {
+std::vector<std::uint8_t> Encode3ds(const Mesh3ds& file) {
   ChunkWriter w;
   const std::size_t main = w.Begin(0x4D4D);
   const std::size_t version = w.Begin(0x0002);
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> Encode3ds(const platform::Mesh3ds& file) {
   const std::size_t meshVersion = w.Begin(0x3D3E);
   w.U32(3);
   w.End(meshVersion);
-  for (const platform::TriMesh& mesh : file.meshes) {
+  for (const TriMesh& mesh : file.meshes) {
     const std::size_t object = w.Begin(0x4000);
     w.Text(mesh.name);
     const std::size_t tri = w.Begin(0x4100);
@@ -89,4 +89,4 @@ std::vector<std::uint8_t> Encode3ds(const platform::Mesh3ds& file) {
   return w.Take();
 }
 
-}  // namespace zarven::tools
+}  // namespace zarven::formats

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace zarven::tools {
+namespace zarven::formats {
 
-std::vector<std::uint8_t> Encode3ds(const platform::Mesh3ds& file);
+std::vector<std::uint8_t> Encode3ds(const Mesh3ds& file);
 
-}  // namespace zarven::tools
+}  // namespace zarven::formats

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace zarven::platform {
+namespace zarven::formats {
 namespace {
 
 // Forward-only reader over a byte range; every read reports whether the bytes were there.
@@ -106,7 +106,7 @@ bool ReadTrack(std::span<const std::uint8_t> track, std::vector<TempoChange>& te
       running = status;
       if (!in.Skip(static_cast<std::size_t>(DataBytes(status)))) return false;
     } else {
-      // Running status: this byte is already the first data byte.
+      // running status: this byte is already the first data byte.
       if (running == 0) return false;
       if (!in.Skip(static_cast<std::size_t>(DataBytes(running) - 1))) return false;
     }
@@ -174,4 +174,4 @@ std::optional<double> MidiLengthSeconds(std::span<const std::uint8_t> file) {
   return SecondsAtTick(endTick, division, std::move(tempos));
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::formats

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace zarven::tools {
+namespace zarven::formats {
 
 namespace {
 
@@ -178,4 +178,4 @@ std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const s
   return out;
 }
 
-}  // namespace zarven::tools
+}  // namespace zarven::formats

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zarven::tools {
+namespace zarven::formats {
 
 // Windows bitmap, 8 bits per pixel with a 256-level grey palette.
 std::vector<std::uint8_t> EncodeGreyBmp(int width, int height, const std::vector<std::uint8_t>& grey);
@@ -36,4 +36,4 @@ std::vector<std::uint8_t> EncodeJpeg(const PixelShape& shape, const std::vector<
 // for any other channel count or a size that does not match, std::runtime_error on failure.
 std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const std::vector<std::uint8_t>& pixels);
 
-}  // namespace zarven::tools
+}  // namespace zarven::formats

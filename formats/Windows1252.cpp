@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace zarven::scores {
+namespace zarven::formats {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
   return out;
 }
 
-}  // namespace zarven::scores
+}  // namespace zarven::formats

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-namespace zarven::scores {
+namespace zarven::formats {
 
 // One byte per character. A character without a Windows-1252 form, and each malformed piece
 // of UTF-8, becomes "?".
 std::string Utf8ToWindows1252(std::string_view utf8);
 
-}  // namespace zarven::scores
+}  // namespace zarven::formats

@@ -10,13 +10,13 @@ constexpr int kZoneDivisor = 10;
 
 }  // namespace
 
-Steering SteeringZone(int pointerX, const scene::TGLSceneViewer& view) {
+Steering SteeringZone(int pointerX, const scene::ViewSettings& view) {
   if (pointerX < view.Width / kZoneDivisor) return Steering::kTurnLeft;
   if (pointerX > (9 * view.Width) / kZoneDivisor) return Steering::kTurnRight;
   return Steering::kStraight;
 }
 
-void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, Steering turnMode, double deltaTime) {
+void FlyAndSteer(scene::GroupNode& rig, scene::Camera& camera, Steering turnMode, double deltaTime) {
   const float f = static_cast<float>(kSpeedFactor * deltaTime);
   const float cx = camera.Position.x, cz = camera.Position.z;
   rig.MoveBy(-cx * f, 0.0f, -cz * f);
@@ -24,8 +24,8 @@ void FlyAndSteer(scene::TDummyCube& rig, scene::TGLCamera& camera, Steering turn
   if (turnMode == Steering::kTurnRight) camera.OrbitTarget(/*pitchDelta=*/0.0f, /*turnAngle=*/-kTurnFactor * f);
 }
 
-void FollowTerrain(scene::TDummyCube& rig, scene::TGLCamera& camera, scene::TSphere& emitter,
-                   const scene::TTerrainRenderer& terrain) {
+void FollowTerrain(scene::GroupNode& rig, scene::Camera& camera, scene::Sphere& emitter,
+                   const scene::Terrain& terrain) {
   emitter.Position.x = camera.Position.x;
   emitter.Position.y = camera.Position.y;
   emitter.Position.z = camera.Position.z;

@@ -14,122 +14,116 @@
 #include "scores/HiscoreFile.h"
 #include "sound/GameAudio.h"
 
-namespace zarven::app {
+namespace zarven::game {
 
-TForm1::TForm1(FormServices services) : services_(std::move(services)) {
-  // The frame clock: every tick lets the lightning effect reshape its bolt, then calls the
-  // frame handler.
-  GLCadencer1.OnManagersProgress = [this](double, double) { GLThorFXManager1.DoProgress(); };
-  GLCadencer1.OnProgress = [this](double deltaTime, double newTime) { GLCadencer1Progress(deltaTime, newTime); };
+Game::Game(GameServices services) : services_(std::move(services)) {
+  // The frame clock: every tick lets the lightning effect reshape its bolt, then runs the
+  // game's frame.
+  frameClock.onEffects = [this](double, double) { lightning.Reshape(); };
+  frameClock.onFrame = [this](double deltaTime, double newTime) { OnFrame(deltaTime, newTime); };
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+Game::~Game() { Stop(); }
 
-void TForm1::FormCreate() {
+void Game::Start() {
   const std::vector<StartupStep> steps = {
-      {"height source cache", [this] { GLBitmapHDS1.MaxPoolSize = 8388608; }},
-      {"terrain.bmp", [this] { GLBitmapHDS1.Picture.LoadFromFile("terrain.bmp"); }},
-      {"snow512.jpg",
-       [this] { GLMaterialLibrary1.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg"); }},
-      {"detailmap.jpg",
-       [this] { GLMaterialLibrary1.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg"); }},
+      {"height source cache", [this] { heights.MaxPoolSize = 8388608; }},
+      {"terrain.bmp", [this] { heights.HeightMap.LoadFromFile("terrain.bmp"); }},
+      {"snow512.jpg", [this] { materials.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg"); }},
+      {"detailmap.jpg", [this] { materials.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg"); }},
       {"texture repeat",
-       [this] {
-         TerrainRenderer1->TilesPerTexture =
-             static_cast<float>(256.0 / static_cast<double>(TerrainRenderer1->TileSize));
-       }},
-      {"darkgold_font.bmp", [this] { BitmapFont1.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
-      {"enemy master", [this] { game::SetUpMaster(*Feind, "killer.3ds"); }},
-      {"AddFeinde", [this] { game::AddFeinde(*DummyCube2, *Feind); }},
-      {"OpenAudio", [this] { audio::OpenAudio(services_.media, MusicModeNow, MusicModePrev); }},
-      {"LoadHiscores", [this] { scores::LoadHiscores(Hiscores, HiscoreFileName); }},
-      {"ShowHiscores", [this] { scores::ShowHiscores(Hiscores, HiscoreLines()); }},
+       [this] { terrain->TilesPerTexture = static_cast<float>(256.0 / static_cast<double>(terrain->TileSize)); }},
+      {"darkgold_font.bmp", [this] { hudFont.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
+      {"enemy master", [this] { SetUpEnemyMaster(*enemyMaster, "killer.3ds"); }},
+      {"AddFeinde", [this] { AddEnemyProxies(*squadron, *enemyMaster); }},
+      {"OpenAudio", [this] { sound::OpenAudio(services_.media, musicModeNow, musicModePrev); }},
+      {"LoadHiscores", [this] { scores::LoadHiscores(hiscores, hiscoreFile); }},
+      {"ShowHiscores", [this] { scores::ShowHiscores(hiscores, hiscoreLines); }},
       {"ScaleHudToScreen",
        [this] {
-         for (scene::THUDText* line : HiscoreLines()) ScaleHudToScreen(*line, services_.desktop);
-         ScaleHudToScreen(*HUDText1, services_.desktop);
-         ScaleHudToScreen(*HUDText2, services_.desktop);
+         for (scene::HudText* line : hiscoreLines) ScaleHudToScreen(*line, services_.desktop);
+         ScaleHudToScreen(*scoreLine, services_.desktop);
+         ScaleHudToScreen(*titleBanner, services_.desktop);
        }},
-      {"AskPlayerName", [this] { PlayerName = services_.askPlayerName(); }},
+      {"AskPlayerName", [this] { playerName = services_.askPlayerName(); }},
   };
   RunStartupSteps(steps, services_.errors);
 }
 
-void TForm1::FormDestroy() {
+void Game::Stop() {
   if (destroyed_) return;
   destroyed_ = true;
-  audio::CloseAudio(services_.media);
+  sound::CloseAudio(services_.media);
 }
 
-void TForm1::GLCadencer1Progress(double deltaTime, double /*newTime*/) {
-  audio::PollMusic(services_.media, MusicModeNow, MusicModePrev);
-  if (Running) {
-    game::FlyAndSteer(*DummyCube1, *GLCamera1, TurnMode, deltaTime);
-    if (game::EscapeDown(services_.keys)) {  // the game ends; this frame still runs to its end
-      Running = false;
-      HUDText2->Visible = true;
-      EscLatch = true;
+void Game::OnFrame(double deltaTime, double /*newTime*/) {
+  sound::PollMusic(services_.media, musicModeNow, musicModePrev);
+  if (running) {
+    FlyAndSteer(*rig, *camera, steering, deltaTime);
+    if (EscapeDown(services_.keys)) {  // the game ends; this frame still runs to its end
+      running = false;
+      titleBanner->Visible = true;
+      escapeLatch = true;
       EndOfGame();
     }
-    game::FollowTerrain(*DummyCube1, *GLCamera1, *Sphere1, *TerrainRenderer1);
-    game::EnemyStep(*DummyCube2, *DummyCube1, *Sphere1, GLThorFXManager1, deltaTime);  // the enemy step
-  } else if (EscLatch) {
-    if (!game::EscapeDown(services_.keys)) EscLatch = false;
-  } else if (game::EscapeDown(services_.keys)) {
+    FollowTerrain(*rig, *camera, *boltEmitter, *terrain);
+    EnemyStep(*squadron, *rig, *boltEmitter, lightning, deltaTime);  // the enemy step
+  } else if (escapeLatch) {
+    if (!EscapeDown(services_.keys)) escapeLatch = false;
+  } else if (EscapeDown(services_.keys)) {
     services_.closeMainWindow();
   }
 }
 
-void TForm1::Timer1Timer() {
-  if (!Running) return;
-  const std::int32_t remaining = game::RemainingSeconds(services_.ticks.GetTickCount(), StartTick);
-  HUDText1->Text = game::ScoreLine(Score, remaining);
+void Game::OnSecond() {
+  if (!running) return;
+  const std::int32_t remaining = RemainingSeconds(services_.ticks.Milliseconds(), startTick);
+  scoreLine->Text = ScoreLine(score, remaining);
   if (remaining <= 0) {  // time is up; the last line stays on screen
-    Running = false;
-    HUDText2->Visible = true;
+    running = false;
+    titleBanner->Visible = true;
     EndOfGame();
   }
 }
 
-void TForm1::GLSceneViewer1MouseDown(int /*button*/, int x, int y) {
-  if (!Running) {  // any button starts a game, and does nothing else
-    Running = true;
-    HUDText2->Visible = false;
-    StartTick = services_.ticks.GetTickCount();
-    Score = 0;
-    scores::HideHiscores(HiscoreLines());
+void Game::OnMouseDown(int /*button*/, int x, int y) {
+  if (!running) {  // any button starts a game, and does nothing else
+    running = true;
+    titleBanner->Visible = false;
+    startTick = services_.ticks.Milliseconds();
+    score = 0;
+    scores::HideHiscores(hiscoreLines);
     return;
   }
   // A shot: the sound on every press, then the pick, and a live enemy is struck.
-  audio::PlayShotSound(services_.media);
-  game::ClassifyPick(scene::PickAt(GLScene1, GLSceneViewer1, x, y).object,
-                     {.PickedProxy = PickedProxy, .PickedObject = PickedObject});
-  if (!game::StrikeIfLive(PickedProxy, *DummyCube1, *Sphere1, GLThorFXManager1, Score))
-    game::StrikeIfLive(PickedObject, *DummyCube1, *Sphere1, GLThorFXManager1, Score);
+  sound::PlayShotSound(services_.media);
+  ClassifyPick(scene::PickAt(graph, view, x, y).object, {.pickedProxy = pickedProxy, .pickedObject = pickedObject});
+  if (!StrikeIfLive(pickedProxy, *rig, *boltEmitter, lightning, score))
+    StrikeIfLive(pickedObject, *rig, *boltEmitter, lightning, score);
 }
 
-void TForm1::GLSceneViewer1MouseMove(int x, int /*y*/) { TurnMode = game::SteeringZone(x, GLSceneViewer1); }
+void Game::OnMouseMove(int x, int /*y*/) { steering = SteeringZone(x, view); }
 
-void TForm1::EndOfGame() {
+void Game::EndOfGame() {
   // Every finished game is offered to the table; an entered score is written to the file at
   // once, so that it outlasts the program. The save enters it into the file as it is now
   // (another copy of the game may have saved meanwhile), and the list then shows the table
   // as saved.
-  if (!scores::InsertHiscore(Hiscores, HiscoreLines(), Score, PlayerName) || !SaveScores) return;
-  UnsavedScores.push_back({Score, PlayerName});
-  const std::string error = scores::SaveHiscores(Hiscores, UnsavedScores, HiscoreFileName, scores::SystemFileOps(),
+  if (!scores::InsertHiscore(hiscores, hiscoreLines, score, playerName) || !saveScores) return;
+  unsavedScores.push_back({score, playerName});
+  const std::string error = scores::SaveHiscores(hiscores, unsavedScores, hiscoreFile, platform::SystemFileOps(),
                                                  [] { return !platform::EndRequested(); });
   if (error.empty())
-    scores::ShowHiscores(Hiscores, HiscoreLines());
+    scores::ShowHiscores(hiscores, hiscoreLines);
   else
     services_.errors.ShowError(error);
 }
 
-void TForm1::Paint(int width, int height) {
-  if (!renderer_) renderer_ = std::make_unique<scene::Renderer>();
-  GLSceneViewer1.Width = width;
-  GLSceneViewer1.Height = height;
-  stats_ = renderer_->Render(GLScene1, GLSceneViewer1, width, height);
+void Game::Paint(int width, int height) {
+  if (!renderer_) renderer_ = std::make_unique<render::Renderer>();
+  view.Width = width;
+  view.Height = height;
+  stats_ = renderer_->Render(graph, view, width, height);
 }
 
-}  // namespace zarven::app
+}  // namespace zarven::game

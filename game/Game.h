@@ -1,6 +1,6 @@
 #pragma once
-// The main window TForm1: owns the scene and its components (from the description), the game
-// state, and every event handler of the game.
+// The game: its scene, its state, and what it does on each event of the window it plays in
+// (start-up, a frame, the one-second timer, the mouse, shutdown).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,68 +16,68 @@
 #include "scores/HiscoreTable.h"
 #include "sound/MediaControl.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 class Renderer;
 }
 
-namespace zarven::app {
+namespace zarven::game {
 
-// The platform services the window's handlers call.
-struct FormServices {
+// The platform services the game calls.
+struct GameServices {
   platform::TickSource& ticks;
   platform::KeySource& keys;
   platform::DesktopSource& desktop;
   platform::ErrorSink& errors;
-  platform::MediaControl& media;
+  sound::MediaControl& media;
   // Closes the main window (ends the program once start-up has finished).
   std::function<void()> closeMainWindow;
   // The modal name dialog; returns the name as typed (Windows-1252).
   std::function<std::string()> askPlayerName;
 };
 
-class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
+class Game : public scene::GameScene, public platform::WindowEvents {
  public:
-  explicit TForm1(FormServices services);
-  ~TForm1() override;  // runs FormDestroy
+  explicit Game(GameServices services);
+  ~Game() override;  // runs Stop
 
   // ---- game state (all zero, false or empty when the window is created)
-  bool Running = false;
-  bool EscLatch = false;
-  std::uint32_t StartTick = 0;
-  game::Steering TurnMode = game::Steering::kStraight;
-  std::int32_t Score = 0;
-  scene::TGLBaseSceneObject* PickedProxy = nullptr;
-  scene::TGLBaseSceneObject* PickedObject = nullptr;
-  std::string PlayerName;
-  char MusicModePrev[257] = {};
-  char MusicModeNow[256] = {};
+  bool running = false;
+  bool escapeLatch = false;
+  std::uint32_t startTick = 0;
+  game::Steering steering = game::Steering::kStraight;
+  std::int32_t score = 0;
+  scene::SceneObject* pickedProxy = nullptr;
+  scene::SceneObject* pickedObject = nullptr;
+  std::string playerName;
+  char musicModePrev[257] = {};
+  char musicModeNow[256] = {};
 
   // The high-score table, for the whole run.
-  scores::THiscoreTable Hiscores;
-  // Its file, set before FormCreate: "hiscore.lst" in the working folder unless the player's
-  // own folder is elsewhere. SaveScores is false when start-up found that scores cannot be
+  scores::HiscoreTable hiscores;
+  // Its file, set before Start: "hiscore.lst" in the working folder unless the player's
+  // own folder is elsewhere. saveScores is false when start-up found that scores cannot be
   // saved at all (and said so once).
-  std::string HiscoreFileName = scores::kHiscoreFileName;
-  bool SaveScores = true;
+  std::string hiscoreFile = scores::kHiscoreFileName;
+  bool saveScores = true;
   // Entered into the table on screen, not yet into the file: a failed save keeps them for
   // the next one.
-  std::vector<scores::UnsavedScore> UnsavedScores;
+  std::vector<scores::UnsavedScore> unsavedScores;
 
-  // ---- handlers
-  void FormCreate();
-  void FormDestroy();
-  void GLCadencer1Progress(double deltaTime, double newTime);
-  void Timer1Timer();
-  void GLSceneViewer1MouseDown(int button, int x, int y);
-  void GLSceneViewer1MouseMove(int x, int y);
+  // ---- what the game does on each event
+  void Start();
+  void Stop();
+  void OnFrame(double deltaTime, double newTime);
+  void OnSecond();
+  void OnMouseDown(int button, int x, int y);
+  void OnMouseMove(int x, int y);
 
   // ---- the platform's events
-  void MouseDown(int button, int x, int y) override { GLSceneViewer1MouseDown(button, x, y); }
-  void MouseMove(int x, int y) override { GLSceneViewer1MouseMove(x, y); }
-  void TimerTick() override { Timer1Timer(); }
-  void FrameTick(double seconds) override { GLCadencer1.Tick(seconds); }
+  void MouseDown(int button, int x, int y) override { OnMouseDown(button, x, y); }
+  void MouseMove(int x, int y) override { OnMouseMove(x, y); }
+  void TimerTick() override { OnSecond(); }
+  void FrameTick(double seconds) override { frameClock.Tick(seconds); }
   void Paint(int width, int height) override;
-  bool HoldsPointer() const override { return Running; }  // edge steering works on any monitor layout
+  bool HoldsPointer() const override { return running; }  // edge steering works on any monitor layout
 
   // What the last frame drew.
   const scene::RenderStats& LastFrameStats() const { return stats_; }
@@ -85,10 +85,10 @@ class TForm1 : public scene::TForm1Components, public platform::WindowEvents {
  private:
   void EndOfGame();
 
-  FormServices services_;
-  std::unique_ptr<scene::Renderer> renderer_;  // made on the first paint, when GL is current
+  GameServices services_;
+  std::unique_ptr<render::Renderer> renderer_;  // made on the first paint, when GL is current
   scene::RenderStats stats_;
   bool destroyed_ = false;
 };
 
-}  // namespace zarven::app
+}  // namespace zarven::game

@@ -1,6 +1,6 @@
 #include "game/HudScaling.h"
 
-namespace zarven::app {
+namespace zarven::game {
 namespace {
 
 // Products and quotients in double precision; only the result is stored in single.
@@ -10,8 +10,8 @@ float Rescale(int screen, float value, int design) {
 
 }  // namespace
 
-void ScaleHudToScreen(scene::THUDText& text, platform::DesktopSource& desktop) {
-  const platform::Rect r = desktop.GetDesktopRect();
+void ScaleHudToScreen(scene::HudText& text, platform::DesktopSource& desktop) {
+  const platform::Rect r = desktop.ScreenRect();
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
   text.Scale.x = Rescale(width, text.Scale.x, kHudDesignWidth);
@@ -20,4 +20,4 @@ void ScaleHudToScreen(scene::THUDText& text, platform::DesktopSource& desktop) {
   text.Position.y = Rescale(height, text.Position.y, kHudDesignHeight);
 }
 
-}  // namespace zarven::app
+}  // namespace zarven::game

@@ -4,13 +4,13 @@
 #include "platform/Services.h"
 #include "scene/SceneObjects.h"
 
-namespace zarven::app {
+namespace zarven::game {
 
 inline constexpr int kHudDesignWidth = 1024;
 inline constexpr int kHudDesignHeight = 786;
 
 // Scales x of Position and Scale by the desktop's width over 1024, y by its height over 786.
 // The desktop rectangle is read on every call; z is left alone.
-void ScaleHudToScreen(scene::THUDText& text, platform::DesktopSource& desktop);
+void ScaleHudToScreen(scene::HudText& text, platform::DesktopSource& desktop);
 
-}  // namespace zarven::app
+}  // namespace zarven::game

@@ -10,22 +10,22 @@ constexpr double kPointsDistanceStep = 50.0;  // units of horizontal distance
 
 }  // namespace
 
-void ClassifyPick(scene::TGLBaseSceneObject* picked, PickedFields fields) {
-  scene::TGLBaseSceneObject*& PickedProxy = fields.PickedProxy;
-  scene::TGLBaseSceneObject*& PickedObject = fields.PickedObject;
+void ClassifyPick(scene::SceneObject* picked, PickedFields fields) {
+  scene::SceneObject*& pickedProxy = fields.pickedProxy;
+  scene::SceneObject*& pickedObject = fields.pickedObject;
   if (picked == nullptr) {
-    if (PickedProxy != nullptr) {
-      PickedProxy = nullptr;
-      PickedObject = nullptr;
+    if (pickedProxy != nullptr) {
+      pickedProxy = nullptr;
+      pickedObject = nullptr;
     }
     return;
   }
-  if (dynamic_cast<scene::TGLProxyObject*>(picked) != nullptr) {
-    PickedProxy = picked;
-    PickedObject = nullptr;
-  } else if (dynamic_cast<scene::TGLCustomSceneObject*>(picked) != nullptr) {
-    PickedProxy = nullptr;
-    PickedObject = picked;
+  if (dynamic_cast<scene::ProxyObject*>(picked) != nullptr) {
+    pickedProxy = picked;
+    pickedObject = nullptr;
+  } else if (dynamic_cast<scene::DrawnObject*>(picked) != nullptr) {
+    pickedProxy = nullptr;
+    pickedObject = picked;
   }
   // An object of neither class leaves both as they were.
 }
@@ -35,8 +35,8 @@ std::int32_t PointsForDistance(double horizontalDistance) {
   return kPointsPerStep * steps;
 }
 
-bool StrikeIfLive(scene::TGLBaseSceneObject* target, const scene::TDummyCube& rig, scene::TSphere& emitter,
-                  scene::TGLThorFXManager& bolt, std::int32_t& Score) {
+bool StrikeIfLive(scene::SceneObject* target, const scene::GroupNode& rig, scene::Sphere& emitter,
+                  scene::LightningBolt& bolt, std::int32_t& score) {
   if (target == nullptr || target->Tag != kLiveEnemy) return false;
   const double dx = static_cast<double>(rig.Position.x) - target->Position.x;
   const double dz = static_cast<double>(rig.Position.z) - target->Position.z;
@@ -46,7 +46,7 @@ bool StrikeIfLive(scene::TGLBaseSceneObject* target, const scene::TDummyCube& ri
   bolt.Target.z = target->Position.z - rig.Position.z - emitter.Position.z;
   emitter.Visible = true;
   target->Tag = kStruckEnemy;
-  Score += points;
+  score += points;
   return true;
 }
 

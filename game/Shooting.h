@@ -10,22 +10,22 @@
 namespace zarven::game {
 
 // The two fields in which a shot remembers what its pick found, named as the window names them,
-// so that a call says which is which: ClassifyPick(hit, {.PickedProxy = ..., .PickedObject = ...}).
+// so that a call says which is which: ClassifyPick(hit, {.pickedProxy = ..., .pickedObject = ...}).
 struct PickedFields {
-  scene::TGLBaseSceneObject*& PickedProxy;
-  scene::TGLBaseSceneObject*& PickedObject;
+  scene::SceneObject*& pickedProxy;
+  scene::SceneObject*& pickedObject;
 };
 
 // Updates the two remembered objects from a pick result: a proxy gives (proxy, none), any other
 // drawable object (none, object); an empty pick clears both only while a proxy was held.
-void ClassifyPick(scene::TGLBaseSceneObject* picked, PickedFields fields);
+void ClassifyPick(scene::SceneObject* picked, PickedFields fields);
 
 // 10 points plus 10 for every full 50 units of horizontal distance.
 std::int32_t PointsForDistance(double horizontalDistance);
 
 // Strikes `target` when it is a live enemy: the bolt is aimed at it and shown, it is marked
 // struck and the score grows. Returns whether it struck.
-bool StrikeIfLive(scene::TGLBaseSceneObject* target, const scene::TDummyCube& rig, scene::TSphere& emitter,
-                  scene::TGLThorFXManager& bolt, std::int32_t& Score);
+bool StrikeIfLive(scene::SceneObject* target, const scene::GroupNode& rig, scene::Sphere& emitter,
+                  scene::LightningBolt& bolt, std::int32_t& score);
 
 }  // namespace zarven::game

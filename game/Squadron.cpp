@@ -16,31 +16,31 @@ void AssignDirection(glm::vec4& to, const glm::vec4& from) {
   to.z = from.z;
 }
 
-bool OutOfRange(const scene::TGLBaseSceneObject& enemy, const scene::TDummyCube& rig) {
+bool OutOfRange(const scene::SceneObject& enemy, const scene::GroupNode& rig) {
   return std::abs(static_cast<double>(enemy.Position.x) - rig.Position.x) > kEnemyRange ||
          std::abs(static_cast<double>(enemy.Position.z) - rig.Position.z) > kEnemyRange;
 }
 
 }  // namespace
 
-void SetUpMaster(scene::TFreeForm& feind, const std::string& meshFile) {
-  feind.LoadFromFile(meshFile);
-  feind.Scale.x = feind.Scale.y = feind.Scale.z = kMasterScale;
-  feind.Position.y = kFlightHeight;
-  feind.SetRollAngle(static_cast<float>(RandomInt(360)));
+void SetUpEnemyMaster(scene::MeshObject& master, const std::string& meshFile) {
+  master.LoadFromFile(meshFile);
+  master.Scale.x = master.Scale.y = master.Scale.z = kMasterScale;
+  master.Position.y = kFlightHeight;
+  master.SetRollAngle(static_cast<float>(RandomInt(360)));
 }
 
-void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind) {
+void AddEnemyProxies(scene::GroupNode& group, scene::MeshObject& master) {
   for (int i = 0; i < kProxyCount; ++i) {
-    auto* p = group.NewChild<scene::TGLProxyObject>();
-    p->MasterObject = &feind;
-    AssignDirection(p->Direction, feind.Direction);
-    AssignDirection(p->Up, feind.Up);
+    auto* p = group.NewChild<scene::ProxyObject>();
+    p->MasterObject = &master;
+    AssignDirection(p->Direction, master.Direction);
+    AssignDirection(p->Up, master.Up);
     // The draws come in the order size, x, z, heading.
     const auto k = static_cast<float>(RandomReal() + 0.2);
-    p->Scale.x = feind.Scale.x * k;
-    p->Scale.y = feind.Scale.y * k;
-    p->Scale.z = feind.Scale.z * k;
+    p->Scale.x = master.Scale.x * k;
+    p->Scale.y = master.Scale.y * k;
+    p->Scale.z = master.Scale.z * k;
     const std::int32_t x = RandomInt(1024) - 512;
     const std::int32_t z = RandomInt(1024) - 512;
     p->Position.x = static_cast<float>(x);
@@ -52,7 +52,7 @@ void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind) {
   }
 }
 
-void RespawnEnemy(scene::TGLBaseSceneObject& enemy, const scene::TDummyCube& rig) {
+void RespawnEnemy(scene::SceneObject& enemy, const scene::GroupNode& rig) {
   enemy.Direction.x = 0.0f;
   enemy.Direction.y = 1.0f;
   enemy.Direction.z = 0.0f;
@@ -65,11 +65,11 @@ void RespawnEnemy(scene::TGLBaseSceneObject& enemy, const scene::TDummyCube& rig
   enemy.Tag = kLiveEnemy;
 }
 
-void EnemyStep(scene::TDummyCube& group, const scene::TDummyCube& rig, scene::TSphere& emitter,
-               scene::TGLThorFXManager& bolt, double deltaTime) {
+void EnemyStep(scene::GroupNode& group, const scene::GroupNode& rig, scene::Sphere& emitter, scene::LightningBolt& bolt,
+               double deltaTime) {
   const int n = group.ChildCount();
   for (int i = 0; i < n; ++i) {
-    scene::TGLBaseSceneObject& e = *group.ChildAt(i);
+    scene::SceneObject& e = *group.ChildAt(i);
     // Minus Direction x Up is the heading: forward at full speed.
     e.StepSideways(static_cast<float>(-kEnemySpeed * deltaTime));
     if (SinksAsStruck(e.Tag)) {

@@ -29,11 +29,11 @@ constexpr bool SinksAsStruck(std::int32_t tag) { return tag < kLiveEnemy; }
 // The master's set-up at start-up, in this order: its mesh from `meshFile`, its size, its
 // height and its heading (the program's first random draw). A mesh that cannot be read
 // throws before anything else changes.
-void SetUpMaster(scene::TFreeForm& feind, const std::string& meshFile);
+void SetUpEnemyMaster(scene::MeshObject& master, const std::string& meshFile);
 
-// Creates the 25 proxies of `feind` as the last children of `group`, named Feind0 to
+// Creates the 25 proxies of `master` as the last children of `group`, named Feind0 to
 // Feind24, each with its own size, place in the square around the origin, and heading.
-void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind);
+void AddEnemyProxies(scene::GroupNode& group, scene::MeshObject& master);
 
 // Puts one enemy back into play: live, level, 1024 units from the vertical axis through the
 // player rig and heading straight across it.
@@ -42,12 +42,12 @@ void AddFeinde(scene::TDummyCube& group, scene::TFreeForm& feind);
 // every 1024 units, so the player cannot tell where the origin is, and an enemy put back there
 // would be out of range again at once as soon as the rig is more than 3072 units away, leaving
 // the sky empty for the rest of the game.
-void RespawnEnemy(scene::TGLBaseSceneObject& enemy, const scene::TDummyCube& rig);
+void RespawnEnemy(scene::SceneObject& enemy, const scene::GroupNode& rig);
 
 // One frame of the squadron, with the frame's time in seconds: every enemy flies on, struck
 // ones bend downward with the bolt kept on them, and enemies below 0 or out of the rig's
 // range are put back (from below 0 also hiding the bolt).
-void EnemyStep(scene::TDummyCube& group, const scene::TDummyCube& rig, scene::TSphere& emitter,
-               scene::TGLThorFXManager& bolt, double deltaTime);
+void EnemyStep(scene::GroupNode& group, const scene::GroupNode& rig, scene::Sphere& emitter, scene::LightningBolt& bolt,
+               double deltaTime);
 
 }  // namespace zarven::game

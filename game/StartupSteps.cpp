@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace zarven::app {
+namespace zarven::game {
 
 size_t RunStartupSteps(const std::vector<StartupStep>& steps, platform::ErrorSink& errors) {
   size_t done = 0;
@@ -21,4 +21,4 @@ size_t RunStartupSteps(const std::vector<StartupStep>& steps, platform::ErrorSin
   return done;
 }
 
-}  // namespace zarven::app
+}  // namespace zarven::game

@@ -1,5 +1,5 @@
 #pragma once
-// The creation handler's steps run in order. An error raised by a step is shown in one error
+// The steps of the game's start-up, run in order. An error raised by a step is shown in one error
 // box; the steps after it do not run, and the window opens anyway with what was set up.
 #include <functional>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "platform/Services.h"
 
-namespace zarven::app {
+namespace zarven::game {
 
 struct StartupStep {
   std::string name;
@@ -17,4 +17,4 @@ struct StartupStep {
 // Returns the number of steps that completed.
 size_t RunStartupSteps(const std::vector<StartupStep>& steps, platform::ErrorSink& errors);
 
-}  // namespace zarven::app
+}  // namespace zarven::game

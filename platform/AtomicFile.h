@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace zarven::scores {
+namespace zarven::platform {
 
 // The system calls the high-score file's reader and writer make, one virtual each, so that
 // tests can make any single step fail (or stop dead, as a crash would) and check what is left
@@ -45,4 +45,4 @@ inline std::string TemporarySuffix() { return ".tmp."; }
 std::string ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                   FileOps& ops = SystemFileOps());
 
-}  // namespace zarven::scores
+}  // namespace zarven::platform

@@ -3,10 +3,10 @@
 
 namespace zarven::platform {
 
-// GetTickCount from the monotonic clock, truncated to 32 bits as the game clock expects.
+// Milliseconds from the monotonic clock, truncated to 32 bits as the game clock expects.
 class SystemTicks final : public TickSource {
  public:
-  std::uint32_t GetTickCount() override;
+  std::uint32_t Milliseconds() override;
 };
 
 // Seconds from the high-resolution counter, in double precision (the frame clock's source).

@@ -12,7 +12,7 @@ int DisplayUnder(int x, int y, const std::vector<Rect>& displays) {
   return 0;
 }
 
-Rect SdlDesktop::GetDesktopRect() {
+Rect SdlDesktop::ScreenRect() {
   SDL_Rect r{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(display_, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return Rect{};
   return Rect{r.x, r.y, r.x + r.w, r.y + r.h};

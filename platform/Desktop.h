@@ -13,7 +13,7 @@ int DisplayUnder(int x, int y, const std::vector<Rect>& displays);
 class SdlDesktop final : public DesktopSource {
  public:
   explicit SdlDesktop(int display = 0) : display_(display) {}
-  Rect GetDesktopRect() override;
+  Rect ScreenRect() override;
 
  private:
   int display_;
@@ -24,7 +24,7 @@ class SdlDesktop final : public DesktopSource {
 class FixedDesktop final : public DesktopSource {
  public:
   FixedDesktop(int width, int height) : rect_{0, 0, width, height} {}
-  Rect GetDesktopRect() override { return rect_; }
+  Rect ScreenRect() override { return rect_; }
 
  private:
   Rect rect_;

@@ -16,7 +16,7 @@ constexpr int VK_ESCAPE = 27;
 class TickSource {
  public:
   virtual ~TickSource() = default;
-  virtual std::uint32_t GetTickCount() = 0;
+  virtual std::uint32_t Milliseconds() = 0;
 };
 
 // Asynchronous key state: non-zero while the key is held, or when it was pressed since
@@ -31,7 +31,7 @@ class KeySource {
 class DesktopSource {
  public:
   virtual ~DesktopSource() = default;
-  virtual Rect GetDesktopRect() = 0;
+  virtual Rect ScreenRect() = 0;
 };
 
 // The modal error box, captioned with the application title.

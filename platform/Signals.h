@@ -2,7 +2,7 @@
 // SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C in a terminal) ask the program to
 // end. The handler only notes the request; the event loop, the name dialog's loop and an open
 // error box each see it within moments and let the program end the normal way, through
-// FormDestroy. A second such signal ends the program at once.
+// Stop. A second such signal ends the program at once.
 namespace zarven::platform {
 
 // Installs the handlers (once; later calls do nothing).

@@ -1,6 +1,6 @@
 #include "render/BoltDrawer.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 std::vector<glm::vec3> GlowRim(const glm::vec3& c, const glm::vec3& r, const glm::vec3& u, float s) {
   const float a = 1.4f * s;
@@ -13,8 +13,8 @@ BoltDrawer::BoltDrawer(const ColoredProgram& program) : program_(program) {
   vao_ = MakeColoredVertexArray(buffer_);
 }
 
-void BoltDrawer::Draw(const TGLThorFXManager& fx, const glm::mat4& emitterToWorld, const FrameView& frame,
-                      RenderStats& stats) {
+void BoltDrawer::Draw(const scene::LightningBolt& fx, const glm::mat4& emitterToWorld, const scene::FrameView& frame,
+                      scene::RenderStats& stats) {
   const std::vector<glm::vec3>& points = fx.Points();
   if (points.empty()) return;
   scratch_.clear();
@@ -33,8 +33,8 @@ void BoltDrawer::Draw(const TGLThorFXManager& fx, const glm::mat4& emitterToWorl
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(ColoredVertex)), scratch_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(scene::ColoredVertex)),
+               scratch_.data(), GL_STREAM_DRAW);
   program_.Use(frame.projection * frame.view);
   glBindVertexArray(vao_.get());
   glDisable(GL_CULL_FACE);
@@ -62,4 +62,4 @@ void BoltDrawer::Draw(const TGLThorFXManager& fx, const glm::mat4& emitterToWorl
   if (frame.faceCulling) glEnable(GL_CULL_FACE);
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

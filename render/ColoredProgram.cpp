@@ -1,6 +1,6 @@
 #include "render/ColoredProgram.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 namespace {
 
 const char* kVertex = R"(#version 330 core
@@ -31,15 +31,15 @@ gl::VertexArray MakeColoredVertexArray(const gl::Buffer& buffer) {
   glBindVertexArray(vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(scene::ColoredVertex),
                         // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the buffer as a pointer
-                        reinterpret_cast<const void*>(offsetof(ColoredVertex, position)));
+                        reinterpret_cast<const void*>(offsetof(scene::ColoredVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(scene::ColoredVertex),
                         // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the buffer as a pointer
-                        reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
+                        reinterpret_cast<const void*>(offsetof(scene::ColoredVertex, color)));
   glBindVertexArray(0);
   return vao;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

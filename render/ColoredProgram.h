@@ -5,7 +5,7 @@
 #include "render/gl/ShaderProgram.h"
 #include "scene/SkyDomeMesh.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 class ColoredProgram {
  public:
@@ -19,4 +19,4 @@ class ColoredProgram {
 // A vertex array of ColoredVertex (position at 0, colour at 1) over `buffer`.
 gl::VertexArray MakeColoredVertexArray(const gl::Buffer& buffer);
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

@@ -2,7 +2,7 @@
 
 #include "render/gl/TextureFilters.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 namespace {
 
 // Positions arrive in view pixels (y downward) and are mapped onto the view, so a text's
@@ -44,10 +44,10 @@ HudTextDrawer::HudTextDrawer() : program_("hud text", kVertex, kFragment) {
   glBindVertexArray(0);
 }
 
-bool HudTextDrawer::PrepareTexture(const TBitmapFont& font) {
+bool HudTextDrawer::PrepareTexture(const scene::BitmapFont& font) {
   if (!font.HasGlyphs()) return false;
   if (texture_ && textureRevision_ == font.GlyphsRevision()) return true;
-  const GlyphTextureImage image = MakeGlyphTextureImage(font.Glyphs.Graphic());
+  const scene::GlyphTextureImage image = scene::MakeGlyphTextureImage(font.Glyphs.Graphic());
   if (image.rgba.empty()) return false;
   texture_ = gl::MakeTexture();
   glActiveTexture(GL_TEXTURE0);
@@ -65,13 +65,13 @@ bool HudTextDrawer::PrepareTexture(const TBitmapFont& font) {
   return true;
 }
 
-void HudTextDrawer::Draw(const THUDText& text, const FrameView& frame, RenderStats& stats) {
-  if (text.BitmapFont == nullptr || frame.width <= 0 || frame.height <= 0) return;
-  const std::vector<GlyphQuad> quads = LayoutHudText(text);
-  if (quads.empty() || !PrepareTexture(*text.BitmapFont)) return;
+void HudTextDrawer::Draw(const scene::HudText& text, const scene::FrameView& frame, scene::RenderStats& stats) {
+  if (text.Font == nullptr || frame.width <= 0 || frame.height <= 0) return;
+  const std::vector<scene::GlyphQuad> quads = scene::LayoutHudText(text);
+  if (quads.empty() || !PrepareTexture(*text.Font)) return;
 
   vertices_.clear();
-  for (const GlyphQuad& q : quads) {
+  for (const scene::GlyphQuad& q : quads) {
     const glm::vec2 t0 = q.cellTopLeft / textureSize_, t1 = q.cellBottomRight / textureSize_;
     const float corners[4][kFloatsPerVertex] = {
         {q.topLeft.x, q.topLeft.y, t0.x, t0.y},
@@ -106,4 +106,4 @@ void HudTextDrawer::Draw(const THUDText& text, const FrameView& frame, RenderSta
   stats.drawCalls += 1;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

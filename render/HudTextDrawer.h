@@ -9,17 +9,17 @@
 #include "scene/FrameView.h"
 #include "scene/HudTextLayout.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 class HudTextDrawer {
  public:
   HudTextDrawer();  // needs the context current
-  void Draw(const THUDText& text, const FrameView& frame, RenderStats& stats);
+  void Draw(const scene::HudText& text, const scene::FrameView& frame, scene::RenderStats& stats);
 
  private:
   // Builds the glyph texture from the font's picture the first time it is needed and again
   // whenever the picture changes; false when there is nothing to draw with.
-  bool PrepareTexture(const TBitmapFont& font);
+  bool PrepareTexture(const scene::BitmapFont& font);
 
   gl::ShaderProgram program_;
   gl::Buffer buffer_;
@@ -31,4 +31,4 @@ class HudTextDrawer {
   glm::vec2 textureSize_{1, 1};
 };
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

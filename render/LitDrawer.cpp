@@ -4,7 +4,7 @@
 
 #include "render/gl/FogGlsl.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 namespace {
 
 const char* kVertex = R"(#version 330 core
@@ -85,7 +85,7 @@ LitMesh UploadLitMesh(const std::vector<glm::vec3>& positions, const std::vector
 
 LitDrawer::LitDrawer() : program_("lit", kVertex, kFragment.c_str()) {}
 
-void LitDrawer::Begin(const FrameView& frame) const {
+void LitDrawer::Begin(const scene::FrameView& frame) const {
   program_.Use();
   program_.Set("uProjection", frame.projection);
   gl::SetFogUniforms(program_, frame.fogOn, frame.fog);
@@ -100,8 +100,8 @@ void LitDrawer::Begin(const FrameView& frame) const {
   }
 }
 
-void LitDrawer::Draw(const LitMesh& mesh, const glm::mat4& model, const TGLMaterial& material, const FrameView& frame,
-                     RenderStats& stats) const {
+void LitDrawer::Draw(const LitMesh& mesh, const glm::mat4& model, const scene::MaterialSettings& material,
+                     const scene::FrameView& frame, scene::RenderStats& stats) const {
   if (mesh.indexCount == 0) return;
   program_.Use();
   const glm::mat4 modelView = frame.view * model;
@@ -117,4 +117,4 @@ void LitDrawer::Draw(const LitMesh& mesh, const glm::mat4& model, const TGLMater
   stats.drawCalls += 1;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

@@ -8,7 +8,7 @@
 #include "scene/FrameView.h"
 #include "scene/Material.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 // A mesh uploaded once and drawn under any number of placements.
 struct LitMesh {
@@ -25,12 +25,12 @@ class LitDrawer {
  public:
   LitDrawer();
   // Call once per frame before drawing meshes.
-  void Begin(const FrameView& frame) const;
-  void Draw(const LitMesh& mesh, const glm::mat4& model, const TGLMaterial& material, const FrameView& frame,
-            RenderStats& stats) const;
+  void Begin(const scene::FrameView& frame) const;
+  void Draw(const LitMesh& mesh, const glm::mat4& model, const scene::MaterialSettings& material,
+            const scene::FrameView& frame, scene::RenderStats& stats) const;
 
  private:
   gl::ShaderProgram program_;
 };
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

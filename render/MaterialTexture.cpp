@@ -5,7 +5,7 @@
 
 #include "render/gl/TextureFilters.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 namespace {
 
@@ -28,7 +28,7 @@ glm::vec4 SmallestLevelColour(int width, int height, bool luminance) {
 
 }  // namespace
 
-bool MaterialTexture::Bind(const TGLTexture& texture, int unit, bool greyAsRgba) {
+bool MaterialTexture::Bind(const scene::TextureSettings& texture, int unit, bool greyAsRgba) {
   if (texture.Disabled || texture.Image.Empty()) return false;
   glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
   if (!name_ || version_ != texture.Image.Version() || format_ != texture.TextureFormat || greyAsRgba_ != greyAsRgba)
@@ -38,9 +38,9 @@ bool MaterialTexture::Bind(const TGLTexture& texture, int unit, bool greyAsRgba)
   return true;
 }
 
-void MaterialTexture::Upload(const TGLTexture& texture, bool greyAsRgba) {
-  const platform::Image& image = texture.Image.Picture();
-  const bool grey = texture.TextureFormat == TGLTextureFormat::tfLuminance;
+void MaterialTexture::Upload(const scene::TextureSettings& texture, bool greyAsRgba) {
+  const formats::Image& image = texture.Image.Picture();
+  const bool grey = texture.TextureFormat == scene::TexelFormat::kLuminance;
   const bool luminance = grey && !greyAsRgba;  // one channel
   const int channels = luminance ? 1 : 4;
   const std::size_t w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
@@ -79,9 +79,9 @@ void MaterialTexture::Upload(const TGLTexture& texture, bool greyAsRgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gl::MinFilterOf(texture.MinFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                  texture.MagFilter == TGLMagFilter::maNearest ? GL_NEAREST : GL_LINEAR);
+                  texture.MagFilter == scene::Magnification::kNearest ? GL_NEAREST : GL_LINEAR);
   farColour_.reset();
-  if (texture.MinFilter == TGLMinFilter::miLinearMipmapLinear) {
+  if (texture.MinFilter == scene::Minification::kLinearMipmapLinear) {
     glGenerateMipmap(GL_TEXTURE_2D);
     farColour_ = SmallestLevelColour(image.width, image.height, luminance);
   }
@@ -90,4 +90,4 @@ void MaterialTexture::Upload(const TGLTexture& texture, bool greyAsRgba) {
   greyAsRgba_ = greyAsRgba;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

@@ -8,7 +8,7 @@
 #include "render/gl/GlObjects.h"
 #include "scene/Material.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 class MaterialTexture {
  public:
@@ -16,7 +16,7 @@ class MaterialTexture {
   // image changed. False, with nothing bound, when the texture is switched off or has no image.
   // A grey (luminance) texture is stored as one channel spread over red, green and blue when
   // sampled, or with `greyAsRgba` as four channels: the same colours either way.
-  bool Bind(const TGLTexture& texture, int unit, bool greyAsRgba = false);
+  bool Bind(const scene::TextureSettings& texture, int unit, bool greyAsRgba = false);
 
   // What a mipmapped texture looks like far away, where trilinear filtering reads only its
   // smallest mip level: that level's colour (the levels are rounded as they are made, so it is
@@ -24,13 +24,13 @@ class MaterialTexture {
   const std::optional<glm::vec4>& FarColour() const { return farColour_; }
 
  private:
-  void Upload(const TGLTexture& texture, bool greyAsRgba);
+  void Upload(const scene::TextureSettings& texture, bool greyAsRgba);
 
   gl::Texture name_;
   std::uint64_t version_ = 0;  // the image version the texture was made from
-  TGLTextureFormat format_ = TGLTextureFormat::tfDefault;
+  scene::TexelFormat format_ = scene::TexelFormat::kDefault;
   bool greyAsRgba_ = false;
   std::optional<glm::vec4> farColour_;
 };
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

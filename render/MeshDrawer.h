@@ -9,31 +9,32 @@
 #include "scene/MeshObject.h"
 #include "scene/SceneObjects.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 class MeshDrawer {
  public:
   explicit MeshDrawer(const LitDrawer& lit) : lit_(lit) {}
 
   // The object's mesh under its own placement, in its own material.
-  void Draw(const TFreeForm& form, const FrameView& frame, RenderStats& stats);
+  void Draw(const scene::MeshObject& mesh, const scene::FrameView& frame, scene::RenderStats& stats);
   // The master's mesh, in the master's material, under the proxy's placement. Only a mesh
   // object can be a master here; a proxy of anything else draws nothing.
-  void Draw(const TGLProxyObject& proxy, const FrameView& frame, RenderStats& stats);
+  void Draw(const scene::ProxyObject& proxy, const scene::FrameView& frame, scene::RenderStats& stats);
 
   // Meshes currently held on the GPU.
   std::size_t BufferCount() const { return buffers_.size(); }
 
  private:
-  void DrawMesh(const TFreeForm& master, const glm::mat4& toWorld, const FrameView& frame, RenderStats& stats);
-  const LitMesh& BufferFor(const std::shared_ptr<const FreeFormMesh>& mesh);
+  void DrawMesh(const scene::MeshObject& master, const glm::mat4& toWorld, const scene::FrameView& frame,
+                scene::RenderStats& stats);
+  const LitMesh& BufferFor(const std::shared_ptr<const scene::MeshGeometry>& mesh);
 
   struct Uploaded {
-    std::shared_ptr<const FreeFormMesh> mesh;  // held, so its address is never reused
+    std::shared_ptr<const scene::MeshGeometry> mesh;  // held, so its address is never reused
     LitMesh gpu;
   };
   const LitDrawer& lit_;
   std::vector<Uploaded> buffers_;
 };
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

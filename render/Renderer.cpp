@@ -7,8 +7,8 @@
 #include "scene/Projection.h"
 #include "scene/SceneVisitor.h"
 
-namespace zarven::scene {
-void BuildUnitSphere(const TSphere& sphere, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) {
+namespace zarven::render {
+void BuildUnitSphere(const scene::Sphere& sphere, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) {
   const int slices = sphere.Slices, stacks = sphere.Stacks;
   positions.clear();
   indices.clear();
@@ -30,39 +30,39 @@ void BuildUnitSphere(const TSphere& sphere, std::vector<glm::vec3>& positions, s
 }
 
 // Walks the scene graph in order and draws each visible object before its children.
-class DrawVisitor final : public SceneVisitor {
+class DrawVisitor final : public scene::SceneVisitor {
  public:
-  DrawVisitor(Renderer& r, const FrameView& f, RenderStats& s) : r_(r), f_(f), s_(s) {}
+  DrawVisitor(Renderer& r, const scene::FrameView& f, scene::RenderStats& s) : r_(r), f_(f), s_(s) {}
 
-  void Walk(TGLBaseSceneObject& node) {
+  void Walk(scene::SceneObject& node) {
     for (int i = 0; i < node.ChildCount(); ++i) {
-      TGLBaseSceneObject& child = *node.ChildAt(i);
+      scene::SceneObject& child = *node.ChildAt(i);
       if (!child.Visible) continue;  // nor its effects, nor its children
       child.Accept(*this);
       Walk(child);
     }
   }
 
-  void Visit(TSkyDome& dome) override { r_.sky_.Draw(dome, f_, s_); }
+  void Visit(scene::SkyDome& dome) override { r_.sky_.Draw(dome, f_, s_); }
 
-  void Visit(TFreeForm& form) override {
+  void Visit(scene::MeshObject& mesh) override {
     Set3DState();
-    r_.meshes_.Draw(form, f_, s_);
+    r_.meshes_.Draw(mesh, f_, s_);
   }
 
-  void Visit(TGLProxyObject& proxy) override {
+  void Visit(scene::ProxyObject& proxy) override {
     Set3DState();
     r_.meshes_.Draw(proxy, f_, s_);
   }
 
-  void Visit(THUDText& text) override { r_.hud_.Draw(text, f_, s_); }
+  void Visit(scene::HudText& text) override { r_.hud_.Draw(text, f_, s_); }
 
-  void Visit(TTerrainRenderer& terrain) override {
+  void Visit(scene::Terrain& terrain) override {
     Set3DState();
     r_.terrain_.Draw(terrain, f_, r_.tuning_, s_);
   }
 
-  void Visit(TSphere& sphere) override {
+  void Visit(scene::Sphere& sphere) override {
     if (r_.sphereSlices_ != sphere.Slices || r_.sphereStacks_ != sphere.Stacks) {
       std::vector<glm::vec3> positions;
       std::vector<unsigned> indices;
@@ -76,7 +76,7 @@ class DrawVisitor final : public SceneVisitor {
     r_.lit_.Begin(f_);
     r_.lit_.Draw(r_.unitSphere_, toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(sphere.Radius)), sphere.Material, f_,
                  s_);
-    if (sphere.ThorFX != nullptr) r_.bolt_.Draw(*sphere.ThorFX, toWorld, f_, s_);
+    if (sphere.bolt != nullptr) r_.bolt_.Draw(*sphere.bolt, toWorld, f_, s_);
   }
 
  private:
@@ -94,15 +94,16 @@ class DrawVisitor final : public SceneVisitor {
   }
 
   Renderer& r_;
-  const FrameView& f_;
-  RenderStats& s_;
+  const scene::FrameView& f_;
+  scene::RenderStats& s_;
 };
 
 Renderer::Renderer() : sky_(colored_), bolt_(colored_) {}
 
-RenderStats Renderer::Render(TGLScene& scene, const TGLSceneViewer& viewer, int width, int height) {
-  RenderStats stats;
-  const FrameView frame = MakeFrameView(scene, viewer, width, height);
+scene::RenderStats Renderer::Render(scene::SceneGraph& scene, const scene::ViewSettings& viewer, int width,
+                                    int height) {
+  scene::RenderStats stats;
+  const scene::FrameView frame = MakeFrameView(scene, viewer, width, height);
   glViewport(0, 0, width, height);
   const glm::vec4 bg = viewer.BackgroundColor;
   glClearColor(bg.r, bg.g, bg.b, bg.a);
@@ -113,4 +114,4 @@ RenderStats Renderer::Render(TGLScene& scene, const TGLSceneViewer& viewer, int 
   return stats;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

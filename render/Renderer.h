@@ -14,12 +14,12 @@
 #include "scene/FrameView.h"
 #include "scene/GameScene.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 class Renderer {
  public:
   Renderer();  // needs the context current
-  RenderStats Render(TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
+  scene::RenderStats Render(scene::SceneGraph& scene, const scene::ViewSettings& viewer, int width, int height);
 
   // The shortcuts in use (all by default).
   const RendererTuning& Tuning() const { return tuning_; }
@@ -43,6 +43,6 @@ class Renderer {
 };
 
 // A unit sphere's triangles (positions equal normals) with the sphere's Slices and Stacks.
-void BuildUnitSphere(const TSphere& sphere, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices);
+void BuildUnitSphere(const scene::Sphere& sphere, std::vector<glm::vec3>& positions, std::vector<unsigned>& indices);
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

@@ -4,7 +4,7 @@
 // with all of them; the picture guard and the variants benchmark also draw without any and with
 // each alone, to check each one and to time it beside the drawing without. Nothing else
 // changes them.
-namespace zarven::scene {
+namespace zarven::render {
 
 struct RendererTuning {
   // The terrain's fog share is worked out at its vertices and interpolated, not at every pixel.
@@ -41,4 +41,4 @@ inline constexpr RendererShortcut kRendererShortcuts[] = {
     {"flatDistantDetail", &RendererTuning::flatDistantDetail},
 };
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

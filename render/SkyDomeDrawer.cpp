@@ -2,15 +2,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace zarven::scene {
+namespace zarven::render {
 
-void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderStats& stats) {
+void SkyDomeDrawer::Draw(const scene::SkyDome& dome, const scene::FrameView& frame, scene::RenderStats& stats) {
   if (builtFor_ != &dome || builtBands_ != dome.Bands.size()) {  // the bands are static settings
-    const std::vector<ColoredVertex> triangles = BuildSkyDomeTriangles(dome.Bands);
+    const std::vector<scene::ColoredVertex> triangles = scene::BuildSkyDomeTriangles(dome.Bands);
     buffer_ = gl::MakeBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(ColoredVertex)), triangles.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(scene::ColoredVertex)),
+                 triangles.data(), GL_STATIC_DRAW);
     vao_ = MakeColoredVertexArray(buffer_);
     count_ = static_cast<GLsizei>(triangles.size());
     builtFor_ = &dome;
@@ -36,4 +36,4 @@ void SkyDomeDrawer::Draw(const TSkyDome& dome, const FrameView& frame, RenderSta
   stats.drawCalls += 1;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

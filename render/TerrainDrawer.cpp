@@ -10,7 +10,7 @@
 #include "scene/TerrainTiles.h"
 #include "scene/View.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 namespace {
 
 // The programs for one way of drawing, chosen when they are built: the rasterizer runs the
@@ -105,19 +105,19 @@ void main() {
 // units the picture already changes.
 constexpr double kFlatDetailDistance = 240.0;
 
-int ModeOf(TGLTextureMode mode) {
+int ModeOf(scene::TextureBlend mode) {
   switch (mode) {
-    case TGLTextureMode::tmDecal: return 0;
-    case TGLTextureMode::tmModulate:
-    case TGLTextureMode::tmBlend: return 1;
-    case TGLTextureMode::tmReplace: return 2;
+    case scene::TextureBlend::kDecal: return 0;
+    case scene::TextureBlend::kModulate:
+    case scene::TextureBlend::kBlend: return 1;
+    case scene::TextureBlend::kReplace: return 2;
   }
   return 0;
 }
 
 double Fraction(double v) { return v - std::floor(v); }
 
-std::uint64_t KeyOf(const HeightTile& t) {
+std::uint64_t KeyOf(const scene::HeightTile& t) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.left)) << 32 | static_cast<std::uint32_t>(t.top);
 }
 
@@ -207,7 +207,7 @@ void TerrainDrawer::PrepareGrid(int tileSize) {
   gridSize_ = tileSize;
 }
 
-TerrainDrawer::GpuTile& TerrainDrawer::Upload(std::shared_ptr<const HeightTile> heights) {
+TerrainDrawer::GpuTile& TerrainDrawer::Upload(std::shared_ptr<const scene::HeightTile> heights) {
   std::vector<float> z(heights->samples.size());
   for (std::size_t k = 0; k < z.size(); ++k) z[k] = static_cast<float>(heights->samples[k]) - 128.0f;
   const std::uint64_t key = KeyOf(*heights);
@@ -226,7 +226,7 @@ TerrainDrawer::GpuTile& TerrainDrawer::Upload(std::shared_ptr<const HeightTile> 
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.get());
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  const HeightTile& h = *t.heights;
+  const scene::HeightTile& h = *t.heights;
   for (int b = 0; b < kBlocks; ++b) {
     const size_t bi = static_cast<size_t>(b % kBlocksPerSide), bj = static_cast<size_t>(b / kBlocksPerSide);
     int lo = 255, hi = 0;
@@ -256,8 +256,8 @@ void TerrainDrawer::Trim(std::size_t budget) {
   }
 }
 
-void TerrainDrawer::ForgetTilesOfAnotherSource(const TTerrainRenderer& terrain) {
-  const TGLBitmapHDS* hds = terrain.HeightDataSource;
+void TerrainDrawer::ForgetTilesOfAnotherSource(const scene::Terrain& terrain) {
+  const scene::HeightSource* hds = terrain.HeightDataSource;
   if (hds != source_ || (hds != nullptr && hds->Revision() != sourceRevision_) || terrain.TileSize != gridSize_) {
     tiles_.clear();
     lru_.clear();
@@ -267,11 +267,11 @@ void TerrainDrawer::ForgetTilesOfAnotherSource(const TTerrainRenderer& terrain) 
   }
 }
 
-TerrainDrawer::Look TerrainDrawer::SetUpMaterials(const TTerrainRenderer& terrain, const RendererTuning& tuning) {
+TerrainDrawer::Look TerrainDrawer::SetUpMaterials(const scene::Terrain& terrain, const RendererTuning& tuning) {
   // The ground material and the one its Texture2Name names, from the terrain's library.
   Look look;
   look.groundMaterial = &terrain.Material;
-  if (TGLMaterialLibrary* library = terrain.Material.MaterialLibrary) {
+  if (scene::MaterialLibrary* library = terrain.Material.Library) {
     look.groundEntry = library->ByName(terrain.Material.LibMaterialName);
     if (look.groundEntry != nullptr) {
       look.groundMaterial = &look.groundEntry->Material;
@@ -288,7 +288,7 @@ TerrainDrawer::Look TerrainDrawer::SetUpMaterials(const TTerrainRenderer& terrai
   return look;
 }
 
-void TerrainDrawer::UseProgram(const Program& program, const FrameView& frame, const Look& look) {
+void TerrainDrawer::UseProgram(const Program& program, const scene::FrameView& frame, const Look& look) {
   const gl::ShaderProgram& shader = program.shader;
   const glm::vec3 gScale = look.groundEntry != nullptr ? look.groundEntry->TextureScale : glm::vec3(1);
   const glm::vec3 gOffset = look.groundEntry != nullptr ? look.groundEntry->TextureOffset : glm::vec3(0);
@@ -307,7 +307,7 @@ void TerrainDrawer::UseProgram(const Program& program, const FrameView& frame, c
   shader.Set("uTexStep", static_cast<float>(1.0 / look.period));
 }
 
-void TerrainDrawer::DrawTile(const TerrainTile& chosen, const Program& program, const TileFrame& frame) {
+void TerrainDrawer::DrawTile(const scene::TerrainTile& chosen, const Program& program, const TileFrame& frame) {
   auto found = tiles_.find(KeyOf(*chosen.heights));
   GpuTile& tile = found != tiles_.end() ? found->second : Upload(chosen.heights);
   tile.lastFrame = frame_;
@@ -338,7 +338,7 @@ void TerrainDrawer::DrawTile(const TerrainTile& chosen, const Program& program, 
                           static_cast<double>(chosen.row + blockEdge_[bj]), tile.blockLow[k]);
       const glm::dvec3 hi(static_cast<double>(chosen.column + blockEdge_[bi + 1]),
                           static_cast<double>(chosen.row + blockEdge_[bj + 1]), tile.blockHigh[k]);
-      if (BoxOutside(frame.planes, {lo, hi})) continue;
+      if (scene::BoxOutside(frame.planes, {lo, hi})) continue;
       if (blockFirst_[k] == end) {
         counts_.back() += blockCount_[k];
       } else {
@@ -356,8 +356,8 @@ void TerrainDrawer::DrawTile(const TerrainTile& chosen, const Program& program, 
   report_.tiles.push_back({chosen.column, chosen.row, chosen.coarse});
 }
 
-void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning,
-                         RenderStats& stats) {
+void TerrainDrawer::Draw(const scene::Terrain& terrain, const scene::FrameView& frame, const RendererTuning& tuning,
+                         scene::RenderStats& stats) {
   ++frame_;
   report_.tiles.clear();
   report_.fineTiles = report_.coarseTiles = 0;
@@ -365,16 +365,16 @@ void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame
   ForgetTilesOfAnotherSource(terrain);
   report_.cachedTiles = tiles_.size();
   report_.cachedBytes = tileBytes_;
-  TGLBitmapHDS* hds = terrain.HeightDataSource;
+  scene::HeightSource* hds = terrain.HeightDataSource;
   if (hds == nullptr || hds->Size() == 0 || terrain.TileSize < 1) return;
   if (terrain.TileSize != gridSize_) PrepareGrid(terrain.TileSize);
 
-  std::vector<TerrainTile> visible = ChooseTerrainTiles(terrain, frame);
+  std::vector<scene::TerrainTile> visible = scene::ChooseTerrainTiles(terrain, frame);
   const Look look = SetUpMaterials(terrain, tuning);
   const glm::dmat4 model(terrain.AbsoluteMatrix());
   TileFrame tileFrame;
   tileFrame.viewModel = glm::dmat4(frame.view) * model;
-  tileFrame.planes = FrustumPlanes(glm::dmat4(frame.projection) * tileFrame.viewModel);
+  tileFrame.planes = scene::FrustumPlanes(glm::dmat4(frame.projection) * tileFrame.viewModel);
   tileFrame.period = look.period;
 
   // Near tiles with the detail image; from kFlatDetailDistance on, if that shortcut is on, with
@@ -386,7 +386,7 @@ void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame
                                   : nullptr;
   // A mirrored frame turns the triangles' winding round.
   glFrontFace(glm::determinant(glm::dmat3(model)) < 0 ? GL_CW : GL_CCW);
-  for (const TerrainTile& v : visible) {
+  for (const scene::TerrainTile& v : visible) {
     if (farProgram != nullptr && v.distance >= kFlatDetailDistance) {
       program = farProgram;
       UseProgram(*program, frame, look);
@@ -410,4 +410,4 @@ void TerrainDrawer::Draw(const TTerrainRenderer& terrain, const FrameView& frame
   report_.cachedBytes = tileBytes_;
 }
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

@@ -24,12 +24,13 @@
 #include "scene/Terrain.h"
 #include "scene/TerrainTiles.h"
 
-namespace zarven::scene {
+namespace zarven::render {
 
 class TerrainDrawer {
  public:
   TerrainDrawer();  // needs the context current
-  void Draw(const TTerrainRenderer& terrain, const FrameView& frame, const RendererTuning& tuning, RenderStats& stats);
+  void Draw(const scene::Terrain& terrain, const scene::FrameView& frame, const RendererTuning& tuning,
+            scene::RenderStats& stats);
 
   // What the last Draw did, for tests and benchmarks.
   struct DrawnTile {
@@ -51,7 +52,7 @@ class TerrainDrawer {
   static constexpr int kBlocks = kBlocksPerSide * kBlocksPerSide;
 
   struct GpuTile {
-    std::shared_ptr<const HeightTile> heights;  // held, so the height source keeps it pooled
+    std::shared_ptr<const scene::HeightTile> heights;  // held, so the height source keeps it pooled
     gl::Buffer buffer;
     gl::VertexArray vao;
     std::array<float, kBlocks> blockLow{}, blockHigh{};  // height range of each block, grey - 128
@@ -63,29 +64,29 @@ class TerrainDrawer {
   // How the ground looks this frame: its materials from the terrain's library, the modes of
   // their textures (-1 none) and the texture repeat in samples.
   struct Look {
-    const TGLMaterial* groundMaterial = nullptr;
-    const TGLLibMaterial* groundEntry = nullptr;
-    const TGLLibMaterial* detailEntry = nullptr;
+    const scene::MaterialSettings* groundMaterial = nullptr;
+    const scene::MaterialEntry* groundEntry = nullptr;
+    const scene::MaterialEntry* detailEntry = nullptr;
     bool detailOn = false;
     int groundMode = -1, detailMode = -1;
     double period = 1;
   };
   // What every tile of a frame is drawn with.
   struct TileFrame {
-    glm::dmat4 viewModel{1.0};  // the terrain's own axes into the eye's
-    ViewPlanes planes{};        // the view volume in the terrain's own axes
-    double period = 1;          // samples per repeat of the ground texture
+    glm::dmat4 viewModel{1.0};   // the terrain's own axes into the eye's
+    scene::ViewPlanes planes{};  // the view volume in the terrain's own axes
+    double period = 1;           // samples per repeat of the ground texture
   };
 
   // The steps of Draw.
-  void ForgetTilesOfAnotherSource(const TTerrainRenderer& terrain);
-  Look SetUpMaterials(const TTerrainRenderer& terrain, const RendererTuning& tuning);  // binds the textures
+  void ForgetTilesOfAnotherSource(const scene::Terrain& terrain);
+  Look SetUpMaterials(const scene::Terrain& terrain, const RendererTuning& tuning);  // binds the textures
   struct Program;
-  void UseProgram(const Program& program, const FrameView& frame, const Look& look);
-  void DrawTile(const TerrainTile& chosen, const Program& program, const TileFrame& frame);
+  void UseProgram(const Program& program, const scene::FrameView& frame, const Look& look);
+  void DrawTile(const scene::TerrainTile& chosen, const Program& program, const TileFrame& frame);
 
   void PrepareGrid(int tileSize);
-  GpuTile& Upload(std::shared_ptr<const HeightTile> heights);
+  GpuTile& Upload(std::shared_ptr<const scene::HeightTile> heights);
   void Trim(std::size_t budget);
 
   struct Program {
@@ -111,7 +112,7 @@ class TerrainDrawer {
   std::vector<GLsizei> counts_;  // the ranges of blocks of the tile being drawn
   std::vector<const void*> offsets_;
 
-  const TGLBitmapHDS* source_ = nullptr;
+  const scene::HeightSource* source_ = nullptr;
   std::uint64_t sourceRevision_ = 0;
   std::unordered_map<std::uint64_t, GpuTile> tiles_;  // by the tile's first sample in the bitmap
   std::list<std::uint64_t> lru_;                      // most recently drawn first
@@ -120,4 +121,4 @@ class TerrainDrawer {
   Report report_;
 };
 
-}  // namespace zarven::scene
+}  // namespace zarven::render

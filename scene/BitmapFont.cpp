@@ -8,7 +8,7 @@ namespace zarven::scene {
 namespace {
 
 // A pixel as red, green, blue whatever the picture's layout; a grey picture repeats its level.
-std::array<std::uint8_t, 3> ColourAt(const platform::Image& picture, std::size_t pixel) {
+std::array<std::uint8_t, 3> ColourAt(const formats::Image& picture, std::size_t pixel) {
   const std::uint8_t* p = picture.pixels.data() + pixel * static_cast<std::size_t>(picture.channels);
   if (picture.channels < 3) return {p[0], p[0], p[0]};
   return {p[0], p[1], p[2]};
@@ -23,23 +23,23 @@ std::uint64_t NextRevision() {
 
 }  // namespace
 
-TBitmapFont::TBitmapFont() : glyphsRevision_(NextRevision()) {
+BitmapFont::BitmapFont() : glyphsRevision_(NextRevision()) {
   Glyphs.OnChange = [this] { glyphsRevision_ = NextRevision(); };
 }
 
-int TBitmapFont::GlyphIndex(int ch) const {
-  for (const TBitmapFontRange& r : Ranges)
+int BitmapFont::GlyphIndex(int ch) const {
+  for (const GlyphRange& r : Ranges)
     if (r.StartASCII <= ch && ch <= r.StopASCII) return ch - r.StartASCII + r.StartGlyphIdx;
   return -1;
 }
 
-int TBitmapFont::CellsPerRow() const {
+int BitmapFont::CellsPerRow() const {
   const int pitch = CharWidth + GlyphsIntervalX;
   if (pitch <= 0) return 1;
   return std::max(1, (Glyphs.Graphic().width + GlyphsIntervalX) / pitch);
 }
 
-glm::ivec2 TBitmapFont::CellOrigin(int glyph) const {
+glm::ivec2 BitmapFont::CellOrigin(int glyph) const {
   const int n = CellsPerRow();
   return {(glyph % n) * (CharWidth + GlyphsIntervalX), (glyph / n) * (CharHeight + GlyphsIntervalY)};
 }
@@ -50,7 +50,7 @@ int RoundUpToPowerOfTwo(int n) {
   return p;
 }
 
-GlyphTextureImage MakeGlyphTextureImage(const platform::Image& picture) {
+GlyphTextureImage MakeGlyphTextureImage(const formats::Image& picture) {
   GlyphTextureImage out;
   if (picture.width <= 0 || picture.height <= 0 || picture.channels < 1) return out;
   const std::size_t expected = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *

@@ -10,25 +10,25 @@
 
 namespace zarven::scene {
 
-struct TBitmapFontRange {
+struct GlyphRange {
   int StartASCII = 32, StopASCII = 90, StartGlyphIdx = 0;
 };
 
-class TBitmapFont {
+class BitmapFont {
  public:
-  TBitmapFont();
-  TBitmapFont(const TBitmapFont&) = delete;
-  TBitmapFont& operator=(const TBitmapFont&) = delete;
+  BitmapFont();
+  BitmapFont(const BitmapFont&) = delete;
+  BitmapFont& operator=(const BitmapFont&) = delete;
 
   // Cells of CharWidth x CharHeight in reading order from the top-left corner, with
   // GlyphsIntervalX / GlyphsIntervalY pixels between them.
-  TGLPicture Glyphs;
+  Picture Glyphs;
   int CharWidth = 16, CharHeight = 16;
   int GlyphsIntervalX = 1, GlyphsIntervalY = 1;
   int HSpace = 1, VSpace = 1;  // extra space between characters and between lines on screen
-  std::vector<TBitmapFontRange> Ranges;
-  TGLMagFilter MagFilter = TGLMagFilter::maLinear;
-  TGLMinFilter MinFilter = TGLMinFilter::miLinear;
+  std::vector<GlyphRange> Ranges;
+  Magnification MagFilter = Magnification::kLinear;
+  Minification MinFilter = Minification::kLinear;
 
   bool HasGlyphs() const { return !Glyphs.Graphic().empty(); }
   // Changes whenever Glyphs does; unique across all fonts of the process, so whoever builds a
@@ -53,7 +53,7 @@ struct GlyphTextureImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 };
-GlyphTextureImage MakeGlyphTextureImage(const platform::Image& picture);
+GlyphTextureImage MakeGlyphTextureImage(const formats::Image& picture);
 
 // The smallest power of two not below n (n >= 1).
 int RoundUpToPowerOfTwo(int n);

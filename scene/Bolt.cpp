@@ -13,7 +13,7 @@ double BoltRandom::Symmetric() {
   return static_cast<double>(r >> 11) * (2.0 / 9007199254740992.0) - 1.0;
 }
 
-void TGLThorFXManager::Displace(int a, int b) {
+void LightningBolt::Displace(int a, int b) {
   if (b - a < 2) return;
   const int m = (a + b) / 2;
   const float reach = Wildness * static_cast<float>(b - a) / 128.0f;
@@ -24,7 +24,7 @@ void TGLThorFXManager::Displace(int a, int b) {
   Displace(m, b);
 }
 
-void TGLThorFXManager::DoProgress() {
+void LightningBolt::Reshape() {
   if (Paused) return;
   const int n = Maxpoints < 2 ? 2 : Maxpoints;
   offsets_.assign(static_cast<size_t>(n), glm::vec2(0.0f));

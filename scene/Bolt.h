@@ -7,7 +7,7 @@
 
 namespace zarven::scene {
 
-class TGLCadencer;
+class FrameClock;
 
 // The bolt's own random source. The game's random source fixes the squadron's start, so the
 // bolt, which reshapes on every frame, must never draw from it.
@@ -21,10 +21,10 @@ class BoltRandom {
   std::uint64_t state_;
 };
 
-class TGLThorFXManager {
+class LightningBolt {
  public:
   glm::vec4 Target{0, 1, 0, 1};  // end of the bolt, in the emitter's own axes
-  TGLCadencer* Cadencer = nullptr;
+  FrameClock* frameClock = nullptr;
   int Maxpoints = 64;
   float Wildness = 5.0f;
   float Vibrate = 2.0f;
@@ -36,7 +36,7 @@ class TGLThorFXManager {
   bool Paused = false;
 
   // Reshapes the bolt (one tick of the frame clock).
-  void DoProgress();
+  void Reshape();
   // The bolt's points in the emitter's own axes, point i near i / Maxpoints of Target.
   const std::vector<glm::vec3>& Points() const { return points_; }
 

@@ -8,20 +8,19 @@
 namespace zarven::scene {
 namespace {
 
-const TGLLightSource* FindShiningLight(const TGLBaseSceneObject& node) {
+const Light* FindShiningLight(const SceneObject& node) {
   for (int i = 0; i < node.ChildCount(); ++i) {
-    const TGLBaseSceneObject& child = *node.ChildAt(i);
-    if (const auto* light = dynamic_cast<const TGLLightSource*>(&child); light != nullptr && light->Shining)
-      return light;
+    const SceneObject& child = *node.ChildAt(i);
+    if (const auto* light = dynamic_cast<const Light*>(&child); light != nullptr && light->Shining) return light;
     // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): a failed dynamic_cast is no null child
-    if (const TGLLightSource* found = FindShiningLight(child)) return found;
+    if (const Light* found = FindShiningLight(child)) return found;
   }
   return nullptr;
 }
 
 }  // namespace
 
-FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height) {
+FrameView MakeFrameView(const SceneGraph& scene, const ViewSettings& viewer, int width, int height) {
   FrameView f;
   f.width = width;
   f.height = height;
@@ -30,7 +29,7 @@ FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int
   f.lightingOn = viewer.Lighting;
   f.faceCulling = viewer.FaceCulling;
   f.light = FindShiningLight(scene.Objects);
-  const TGLCamera* camera = viewer.Camera;
+  const Camera* camera = viewer.ActiveCamera;
   if (camera == nullptr) return f;
   const Frustum fr = PerspectiveFor({.width = width, .height = height},
                                     {.focalLength = camera->FocalLength, .depthOfView = camera->DepthOfView});

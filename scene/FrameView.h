@@ -19,16 +19,16 @@ struct FrameView {
   double left = -1, rightEdge = 1, bottom = -1, top = 1;  // near-plane window
 
   bool fogOn = false;
-  TGLFogEnvironment fog;
+  Fog fog;
   bool lightingOn = true;
   bool faceCulling = true;
-  const TGLLightSource* light = nullptr;  // the shining light, if any
+  const Light* light = nullptr;  // the shining light, if any
 };
 
-struct TGLScene;
+struct SceneGraph;
 
 // The camera's view of the scene for a view of width x height pixels.
-FrameView MakeFrameView(const TGLScene& scene, const TGLSceneViewer& viewer, int width, int height);
+FrameView MakeFrameView(const SceneGraph& scene, const ViewSettings& viewer, int width, int height);
 
 // Counts what a frame drew, for the benchmarks.
 struct RenderStats {

@@ -17,7 +17,7 @@ struct Placement {
 };
 
 template <class T>
-T* Place(TGLBaseSceneObject& parent, const char* name, const Placement& at) {
+T* Place(SceneObject& parent, const char* name, const Placement& at) {
   T* o = parent.NewChild<T>();
   o->Name = name;
   o->Position = glm::vec4(at.position, 1.0f);
@@ -32,27 +32,27 @@ struct HudPlacement {
   glm::vec2 position, scale;
 };
 
-THUDText* Hud(TGLBaseSceneObject& root, const char* name, const HudPlacement& at, const char* text, TBitmapFont* font) {
-  THUDText* t = Place<THUDText>(
+HudText* Hud(SceneObject& root, const char* name, const HudPlacement& at, const char* text, BitmapFont* font) {
+  HudText* t = Place<HudText>(
       root, name, {.position = {at.position, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}, .scale = {at.scale, 1}});
   t->Text = text;
-  t->BitmapFont = font;
+  t->Font = font;
   return t;
 }
 
-TGLMaterial PlainMaterial(bool textureOn) {
-  TGLMaterial m;  // ambient 0.2, diffuse 0.8, emission and specular black, front and back
+MaterialSettings PlainMaterial(bool textureOn) {
+  MaterialSettings m;  // ambient 0.2, diffuse 0.8, emission and specular black, front and back
   m.Texture.Disabled = !textureOn;
   return m;
 }
 
-TGLLibMaterial LibraryMaterial(const char* name, TGLTextureMode mode, TGLTextureFormat format, glm::vec3 scale,
-                               const char* texture2) {
-  TGLLibMaterial e;
+MaterialEntry LibraryMaterial(const char* name, TextureBlend mode, TexelFormat format, glm::vec3 scale,
+                              const char* texture2) {
+  MaterialEntry e;
   e.Name = name;
   e.Material = PlainMaterial(true);
-  e.Material.Texture.MagFilter = TGLMagFilter::maLinear;
-  e.Material.Texture.MinFilter = TGLMinFilter::miLinearMipmapLinear;
+  e.Material.Texture.MagFilter = Magnification::kLinear;
+  e.Material.Texture.MinFilter = Minification::kLinearMipmapLinear;
   e.Material.Texture.TextureMode = mode;
   e.Material.Texture.TextureFormat = format;
   e.TextureOffset = {0, 0, 0};
@@ -63,125 +63,115 @@ TGLLibMaterial LibraryMaterial(const char* name, TGLTextureMode mode, TGLTexture
 
 }  // namespace
 
-TForm1Components::TForm1Components() {
+GameScene::GameScene() {
   DescribeComponents();
   DescribeSceneGraph();
   DescribeView();
 }
 
-void TForm1Components::DescribeComponents() {
-  GLMaterialLibrary1.Materials = {
-      LibraryMaterial("ground", TGLTextureMode::tmDecal, TGLTextureFormat::tfDefault, {1, 1, 1}, "details"),
-      LibraryMaterial("details", TGLTextureMode::tmModulate, TGLTextureFormat::tfLuminance, {128, 128, 128}, ""),
+void GameScene::DescribeComponents() {
+  materials.Materials = {
+      LibraryMaterial("ground", TextureBlend::kDecal, TexelFormat::kDefault, {1, 1, 1}, "details"),
+      LibraryMaterial("details", TextureBlend::kModulate, TexelFormat::kLuminance, {128, 128, 128}, ""),
   };
 
-  GLBitmapHDS1.MaxPoolSize = 0;
+  heights.MaxPoolSize = 0;
 
-  BitmapFont1.CharWidth = 30;
-  BitmapFont1.CharHeight = 30;
-  BitmapFont1.GlyphsIntervalX = 1;
-  BitmapFont1.GlyphsIntervalY = 1;
-  BitmapFont1.HSpace = 1;
-  BitmapFont1.VSpace = 1;
-  BitmapFont1.Ranges = {TBitmapFontRange{' ', 'Z', 0}};
-  BitmapFont1.MagFilter = TGLMagFilter::maLinear;
-  BitmapFont1.MinFilter = TGLMinFilter::miLinear;
+  hudFont.CharWidth = 30;
+  hudFont.CharHeight = 30;
+  hudFont.GlyphsIntervalX = 1;
+  hudFont.GlyphsIntervalY = 1;
+  hudFont.HSpace = 1;
+  hudFont.VSpace = 1;
+  hudFont.Ranges = {GlyphRange{' ', 'Z', 0}};
+  hudFont.MagFilter = Magnification::kLinear;
+  hudFont.MinFilter = Minification::kLinear;
 
-  GLThorFXManager1.Target = {0, 1, 0, 1};
-  GLThorFXManager1.Cadencer = &GLCadencer1;
-  GLThorFXManager1.Maxpoints = 64;
-  GLThorFXManager1.Wildness = 5;
-  GLThorFXManager1.Vibrate = 2;
-  GLThorFXManager1.GlowSize = 0.2f;
-  GLThorFXManager1.Core = true;
-  GLThorFXManager1.Glow = true;
-  GLThorFXManager1.InnerColor = {1, 1, 1, 1};
-  GLThorFXManager1.OuterColor = {0, 0, 1, 0};
-  GLThorFXManager1.CoreColor = {1, 1, 1, 1};
-  GLThorFXManager1.Paused = false;
+  lightning.Target = {0, 1, 0, 1};
+  lightning.frameClock = &frameClock;
+  lightning.Maxpoints = 64;
+  lightning.Wildness = 5;
+  lightning.Vibrate = 2;
+  lightning.GlowSize = 0.2f;
+  lightning.Core = true;
+  lightning.Glow = true;
+  lightning.InnerColor = {1, 1, 1, 1};
+  lightning.OuterColor = {0, 0, 1, 0};
+  lightning.CoreColor = {1, 1, 1, 1};
+  lightning.Paused = false;
 
-  GLCadencer1.Enabled = true;
-  GLCadencer1.TimeMultiplier = 1;
+  frameClock.Enabled = true;
+  frameClock.TimeMultiplier = 1;
 
-  Timer1.Interval = 1000;
-  Timer1.Enabled = true;
+  secondTimer.Interval = 1000;
+  secondTimer.Enabled = true;
 }
 
-void TForm1Components::DescribeSceneGraph() {
-  TGLBaseSceneObject& root = GLScene1.Objects;
+void GameScene::DescribeSceneGraph() {
+  SceneObject& root = graph.Objects;
 
-  SkyDome1 = Place<TSkyDome>(root, "SkyDome1",
-                             {.position = {0, 0, 0}, .direction = {0, 1, kStoredZero}, .up = {0, kStoredZero, -1}});
-  SkyDome1->Bands = {
+  sky = Place<SkyDome>(root, "SkyDome1",
+                       {.position = {0, 0, 0}, .direction = {0, 1, kStoredZero}, .up = {0, kStoredZero, -1}});
+  sky->Bands = {
       {-15, -5, kWhite, kWhite, 12, 1},
       {-5, 25, kWhite, kBlue, 12, 1},
       {25, 90, kBlue, kNavy, 12, 4},
   };
 
-  DummyCube2 = Place<TDummyCube>(root, "DummyCube2", {.position = {0, 0, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
+  squadron = Place<GroupNode>(root, "DummyCube2", {.position = {0, 0, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
 
-  Feind = Place<TFreeForm>(*DummyCube2, "Feind", {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, 1}});
-  Feind->Tag = 99;                        // live (the game's kLiveEnemy): the master can be struck too
-  Feind->Material = PlainMaterial(true);  // switched on, but without an image
+  enemyMaster = Place<MeshObject>(*squadron, "Feind", {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, 1}});
+  enemyMaster->Tag = 99;                        // live (the game's kLiveEnemy): the master can be struck too
+  enemyMaster->Material = PlainMaterial(true);  // switched on, but without an image
 
-  DummyCube1 = Place<TDummyCube>(root, "DummyCube1", {.position = {0, 8, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
+  rig = Place<GroupNode>(root, "DummyCube1", {.position = {0, 8, 0}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
 
-  Sphere1 = Place<TSphere>(*DummyCube1, "Sphere1", {.position = {0, 0, 25}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
-  Sphere1->Visible = false;
-  Sphere1->Radius = 0.5f;
-  Sphere1->Slices = 16;
-  Sphere1->Stacks = 16;
-  Sphere1->Material = PlainMaterial(false);
-  Sphere1->ThorFX = &GLThorFXManager1;
+  boltEmitter = Place<Sphere>(*rig, "Sphere1", {.position = {0, 0, 25}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
+  boltEmitter->Visible = false;
+  boltEmitter->Radius = 0.5f;
+  boltEmitter->Slices = 16;
+  boltEmitter->Stacks = 16;
+  boltEmitter->Material = PlainMaterial(false);
+  boltEmitter->bolt = &lightning;
 
-  GLCamera1 =
-      Place<TGLCamera>(*DummyCube1, "GLCamera1", {.position = {0, 15, 25}, .direction = {0, 0, -1}, .up = {0, 1, 0}});
-  GLCamera1->DepthOfView = 500;
-  GLCamera1->FocalLength = 50;
-  GLCamera1->TargetObject = DummyCube1;
+  camera = Place<Camera>(*rig, "GLCamera1", {.position = {0, 15, 25}, .direction = {0, 0, -1}, .up = {0, 1, 0}});
+  camera->DepthOfView = 500;
+  camera->FocalLength = 50;
+  camera->TargetObject = rig;
 
-  TerrainRenderer1 =
-      Place<TTerrainRenderer>(root, "TerrainRenderer1",
-                              {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, 1}, .scale = {4, 4, 0.3f}});
-  TerrainRenderer1->HeightDataSource = &GLBitmapHDS1;
-  TerrainRenderer1->Material.MaterialLibrary = &GLMaterialLibrary1;
-  TerrainRenderer1->Material.LibMaterialName = "ground";
-  TerrainRenderer1->TileSize = 16;
-  TerrainRenderer1->TilesPerTexture = 1;
-  TerrainRenderer1->QualityDistance = 300;
+  terrain = Place<Terrain>(root, "TerrainRenderer1",
+                           {.position = {0, 0, 0}, .direction = {0, 1, 0}, .up = {0, 0, 1}, .scale = {4, 4, 0.3f}});
+  terrain->HeightDataSource = &heights;
+  terrain->Material.Library = &materials;
+  terrain->Material.LibMaterialName = "ground";
+  terrain->TileSize = 16;
+  terrain->TilesPerTexture = 1;
+  terrain->QualityDistance = 300;
 
-  GLLightSource1 = Place<TGLLightSource>(root, "GLLightSource1",
-                                         {.position = {0, 500, 500}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
-  GLLightSource1->Ambient = {0.85f, 0.85f, 0.85f, 1};
-  GLLightSource1->Diffuse = {1, 1, 1, 1};
-  GLLightSource1->Shining = true;
+  light = Place<Light>(root, "GLLightSource1", {.position = {0, 500, 500}, .direction = {0, 0, 1}, .up = {0, 1, 0}});
+  light->Ambient = {0.85f, 0.85f, 0.85f, 1};
+  light->Diffuse = {1, 1, 1, 1};
+  light->Shining = true;
 
-  HUDText1 = Hud(root, "HUDText1", {.position = {75, 25}, .scale = {1, 1}}, "", &BitmapFont1);
-  HUDText2 = Hud(root, "HUDText2", {.position = {50, 100}, .scale = {1.5f, 1.5f}}, "MELVOR ZARVEN 3D", &BitmapFont1);
-  hiscore1 = Hud(root, "hiscore1", {.position = {0, 200}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore2 = Hud(root, "hiscore2", {.position = {0, 250}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore3 = Hud(root, "hiscore3", {.position = {0, 300}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore4 = Hud(root, "hiscore4", {.position = {0, 350}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore5 = Hud(root, "hiscore5", {.position = {0, 400}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore6 = Hud(root, "hiscore6", {.position = {0, 450}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore7 = Hud(root, "hiscore7", {.position = {0, 500}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore8 = Hud(root, "hiscore8", {.position = {0, 550}, .scale = {1, 1}}, "", &BitmapFont1);
-  hiscore9 = Hud(root, "hiscore9", {.position = {0, 600}, .scale = {1, 1}}, "", &BitmapFont1);
+  scoreLine = Hud(root, "HUDText1", {.position = {75, 25}, .scale = {1, 1}}, "", &hudFont);
+  titleBanner = Hud(root, "HUDText2", {.position = {50, 100}, .scale = {1.5f, 1.5f}}, "MELVOR ZARVEN 3D", &hudFont);
+  for (size_t rank = 1; rank <= hiscoreLines.size(); ++rank) {
+    const std::string name = "hiscore" + std::to_string(rank);
+    hiscoreLines[rank - 1] =
+        Hud(root, name.c_str(), {.position = {0, 150.0f + 50.0f * static_cast<float>(rank)}, .scale = {1, 1}}, "",
+            &hudFont);
+  }
 }
 
-void TForm1Components::DescribeView() {
-  GLSceneViewer1.Camera = GLCamera1;
-  GLSceneViewer1.BackgroundColor = {192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1};  // clSilver
-  GLSceneViewer1.FogEnable = true;
-  GLSceneViewer1.FogEnvironment.FogColor = {1, 1, 1, 1};
-  GLSceneViewer1.FogEnvironment.FogStart = 300;
-  GLSceneViewer1.FogEnvironment.FogEnd = 500;
-  GLSceneViewer1.FaceCulling = true;
-  GLSceneViewer1.Lighting = true;
-}
-
-std::array<THUDText*, 9> TForm1Components::HiscoreLines() const {
-  return {hiscore1, hiscore2, hiscore3, hiscore4, hiscore5, hiscore6, hiscore7, hiscore8, hiscore9};
+void GameScene::DescribeView() {
+  view.ActiveCamera = camera;
+  view.BackgroundColor = {192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1};  // clSilver
+  view.FogEnable = true;
+  view.FogEnvironment.FogColor = {1, 1, 1, 1};
+  view.FogEnvironment.FogStart = 300;
+  view.FogEnvironment.FogEnd = 500;
+  view.FaceCulling = true;
+  view.Lighting = true;
 }
 
 }  // namespace zarven::scene

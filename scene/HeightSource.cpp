@@ -16,7 +16,7 @@ std::uint64_t NextRevision() {
 
 }  // namespace
 
-int StretchToHeightBitmap(const platform::Image& picture, std::vector<std::uint8_t>& heights) {
+int StretchToHeightBitmap(const formats::Image& picture, std::vector<std::uint8_t>& heights) {
   heights.clear();
   if (picture.empty()) return 0;
   const std::int64_t w = picture.width, h = picture.height;
@@ -41,23 +41,23 @@ int StretchToHeightBitmap(const platform::Image& picture, std::vector<std::uint8
   return static_cast<int>(n);
 }
 
-std::size_t TGLBitmapHDS::KeyHash::operator()(const Key& k) const {
+std::size_t HeightSource::KeyHash::operator()(const Key& k) const {
   const std::uint64_t v = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.left)) << 32) ^
                           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.top)) << 8) ^
                           static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.size));
   return std::hash<std::uint64_t>{}(v);
 }
 
-TGLBitmapHDS::TGLBitmapHDS() {
-  Picture.OnChange = [this] { RebuildHeights(); };
+HeightSource::HeightSource() {
+  HeightMap.OnChange = [this] { RebuildHeights(); };
 }
 
-void TGLBitmapHDS::RebuildHeights() {
+void HeightSource::RebuildHeights() {
   // Tiles still held elsewhere live on with their holders, who see the new revision.
   pool_.clear();
   lru_.clear();
   poolBytes_ = 0;
-  size_ = StretchToHeightBitmap(Picture.Graphic(), heights_);
+  size_ = StretchToHeightBitmap(HeightMap.Graphic(), heights_);
   minHeight_ = maxHeight_ = 0;
   if (!heights_.empty()) {
     const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
@@ -67,12 +67,12 @@ void TGLBitmapHDS::RebuildHeights() {
   revision_ = NextRevision();
 }
 
-std::uint8_t TGLBitmapHDS::Height(std::int64_t c, std::int64_t r) const {
+std::uint8_t HeightSource::Height(std::int64_t c, std::int64_t r) const {
   return heights_[static_cast<std::size_t>(Wrap(r)) * static_cast<std::size_t>(size_) +
                   static_cast<std::size_t>(Wrap(c))];
 }
 
-std::shared_ptr<const HeightTile> TGLBitmapHDS::GetTile(std::int64_t left, std::int64_t top, int size) {
+std::shared_ptr<const HeightTile> HeightSource::GetTile(std::int64_t left, std::int64_t top, int size) {
   if (size_ == 0) throw std::logic_error("height source has no picture");
   if (size < 1) throw std::invalid_argument("tile size must be at least 1");
   const Key key{Wrap(left), Wrap(top), size};
@@ -105,7 +105,7 @@ std::shared_ptr<const HeightTile> TGLBitmapHDS::GetTile(std::int64_t left, std::
   return tile;
 }
 
-void TGLBitmapHDS::TrimPool() {
+void HeightSource::TrimPool() {
   const std::size_t budget = MaxPoolSize > 0 ? static_cast<std::size_t>(MaxPoolSize) : 0;
   for (auto it = lru_.end(); poolBytes_ > budget && it != lru_.begin();) {
     --it;

@@ -27,15 +27,15 @@ struct HeightTile {
   }
 };
 
-class TGLBitmapHDS {
+class HeightSource {
  public:
-  TGLBitmapHDS();
-  TGLBitmapHDS(const TGLBitmapHDS&) = delete;
-  TGLBitmapHDS& operator=(const TGLBitmapHDS&) = delete;
+  HeightSource();
+  HeightSource(const HeightSource&) = delete;
+  HeightSource& operator=(const HeightSource&) = delete;
 
   std::int32_t MaxPoolSize = 0;  // bytes of prepared tiles kept while nothing uses them
   // Assigning a picture frees every pooled tile and rebuilds the height bitmap.
-  TGLPicture Picture;
+  Picture HeightMap;
 
   // N, or 0 while there is no picture.
   int Size() const { return size_; }
@@ -85,6 +85,6 @@ class TGLBitmapHDS {
 
 // The grey level of each sample of the N x N bitmap stretched from `picture` (nearest pixel;
 // colours become the nearest grey). Returns N.
-int StretchToHeightBitmap(const platform::Image& picture, std::vector<std::uint8_t>& heights);
+int StretchToHeightBitmap(const formats::Image& picture, std::vector<std::uint8_t>& heights);
 
 }  // namespace zarven::scene

@@ -11,7 +11,7 @@ constexpr float kCellInsetFar = 1.05f;
 
 }  // namespace
 
-std::vector<GlyphQuad> LayoutHudText(const THUDText& text, const TBitmapFont& font) {
+std::vector<GlyphQuad> LayoutHudText(const HudText& text, const BitmapFont& font) {
   std::vector<GlyphQuad> quads;
   if (text.Text.empty() || !font.HasGlyphs()) return quads;
 
@@ -49,9 +49,9 @@ std::vector<GlyphQuad> LayoutHudText(const THUDText& text, const TBitmapFont& fo
   return quads;
 }
 
-std::vector<GlyphQuad> LayoutHudText(const THUDText& text) {
-  if (text.BitmapFont == nullptr) return {};
-  return LayoutHudText(text, *text.BitmapFont);
+std::vector<GlyphQuad> LayoutHudText(const HudText& text) {
+  if (text.Font == nullptr) return {};
+  return LayoutHudText(text, *text.Font);
 }
 
 }  // namespace zarven::scene

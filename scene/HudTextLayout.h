@@ -19,8 +19,8 @@ struct GlyphQuad {
 };
 
 // Empty when the text is empty or its font's glyph picture is. Visibility is the caller's.
-std::vector<GlyphQuad> LayoutHudText(const THUDText& text, const TBitmapFont& font);
+std::vector<GlyphQuad> LayoutHudText(const HudText& text, const BitmapFont& font);
 // The same with the text's own font; empty when it has none.
-std::vector<GlyphQuad> LayoutHudText(const THUDText& text);
+std::vector<GlyphQuad> LayoutHudText(const HudText& text);
 
 }  // namespace zarven::scene

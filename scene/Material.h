@@ -8,33 +8,33 @@
 
 namespace zarven::scene {
 
-struct TGLFaceProperties {
+struct FaceColors {
   glm::vec4 Ambient{0.2f, 0.2f, 0.2f, 1.0f};
   glm::vec4 Diffuse{0.8f, 0.8f, 0.8f, 1.0f};
   glm::vec4 Emission{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-enum class TGLMagFilter { maNearest, maLinear };
-enum class TGLMinFilter { miNearest, miLinear, miLinearMipmapLinear };
-enum class TGLTextureMode { tmDecal, tmModulate, tmBlend, tmReplace };
-enum class TGLTextureFormat { tfDefault, tfRGBA, tfLuminance };
+enum class Magnification { kNearest, kLinear };
+enum class Minification { kNearest, kLinear, kLinearMipmapLinear };
+enum class TextureBlend { kDecal, kModulate, kBlend, kReplace };
+enum class TexelFormat { kDefault, kRgba, kLuminance };
 
-struct TGLTexture {
+struct TextureSettings {
   bool Disabled = true;
-  TGLMagFilter MagFilter = TGLMagFilter::maLinear;
-  TGLMinFilter MinFilter = TGLMinFilter::miLinearMipmapLinear;
-  TGLTextureMode TextureMode = TGLTextureMode::tmDecal;
-  TGLTextureFormat TextureFormat = TGLTextureFormat::tfDefault;
-  TGLTextureImage Image;  // the picture; loaded from a file at start-up where the game has one
+  Magnification MagFilter = Magnification::kLinear;
+  Minification MinFilter = Minification::kLinearMipmapLinear;
+  TextureBlend TextureMode = TextureBlend::kDecal;
+  TexelFormat TextureFormat = TexelFormat::kDefault;
+  TextureImage Image;  // the picture; loaded from a file at start-up where the game has one
 };
 
-class TGLMaterialLibrary;
+class MaterialLibrary;
 
-struct TGLMaterial {
-  TGLFaceProperties FrontProperties;
-  TGLTexture Texture;
+struct MaterialSettings {
+  FaceColors FrontProperties;
+  TextureSettings Texture;
   // Set when the material is taken from a library entry instead of the fields above.
-  TGLMaterialLibrary* MaterialLibrary = nullptr;
+  MaterialLibrary* Library = nullptr;
   std::string LibMaterialName;
 };
 

@@ -7,8 +7,8 @@
 
 namespace zarven::scene {
 
-std::shared_ptr<const FreeFormMesh> MakeFreeFormMesh(platform::DrawMesh arrays) {
-  auto mesh = std::make_shared<FreeFormMesh>();
+std::shared_ptr<const MeshGeometry> MakeMeshGeometry(formats::DrawMesh arrays) {
+  auto mesh = std::make_shared<MeshGeometry>();
   mesh->arrays = std::move(arrays);
   const auto& p = mesh->arrays.positions;
   if (!p.empty()) {
@@ -32,10 +32,10 @@ BoundingSphere TransformedBounds(const BoundingSphere& bounds, const glm::mat4& 
   return {glm::vec3(toWorld * glm::vec4(bounds.center, 1.0f)), bounds.radius * stretch};
 }
 
-void TFreeForm::LoadFromFile(const std::string& fileName) {
-  mesh_ = MakeFreeFormMesh(platform::BuildDrawMesh(platform::Load3dsFile(fileName)));
+void MeshObject::LoadFromFile(const std::string& fileName) {
+  mesh_ = MakeMeshGeometry(formats::BuildDrawMesh(formats::Load3dsFile(fileName)));
 }
 
-void TFreeForm::Accept(SceneVisitor& visitor) { visitor.Visit(*this); }
+void MeshObject::Accept(SceneVisitor& visitor) { visitor.Visit(*this); }
 
 }  // namespace zarven::scene

@@ -19,34 +19,34 @@ struct BoundingSphere {
 
 // A mesh ready for drawing and picking: one position and normal per vertex, three indices per
 // triangle in file order, and its bounds, all in the mesh's own axes.
-struct FreeFormMesh {
-  platform::DrawMesh arrays;
+struct MeshGeometry {
+  formats::DrawMesh arrays;
   glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
   BoundingSphere bounds;
   std::size_t TriangleCount() const { return arrays.indices.size() / 3; }
 };
 
-std::shared_ptr<const FreeFormMesh> MakeFreeFormMesh(platform::DrawMesh arrays);
+std::shared_ptr<const MeshGeometry> MakeMeshGeometry(formats::DrawMesh arrays);
 
 // The bounds of a mesh carried into the axes that `toWorld` maps to (scale included).
 BoundingSphere TransformedBounds(const BoundingSphere& bounds, const glm::mat4& toWorld);
 
-class TFreeForm : public TGLCustomSceneObject {
+class MeshObject : public DrawnObject {
  public:
-  TGLMaterial Material;
+  MaterialSettings Material;
 
   // Replaces the mesh by every triangle mesh of the 3DS file, coordinates as stored. A missing,
   // unreadable or malformed file throws an error naming it, and the mesh stays as it was.
   void LoadFromFile(const std::string& fileName);
   // Takes a mesh made in memory.
-  void SetMesh(std::shared_ptr<const FreeFormMesh> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<const MeshGeometry> mesh) { mesh_ = std::move(mesh); }
   // The mesh; null until one is loaded.
-  const std::shared_ptr<const FreeFormMesh>& Mesh() const { return mesh_; }
+  const std::shared_ptr<const MeshGeometry>& Mesh() const { return mesh_; }
 
   void Accept(SceneVisitor& visitor) override;
 
  private:
-  std::shared_ptr<const FreeFormMesh> mesh_;
+  std::shared_ptr<const MeshGeometry> mesh_;
 };
 
 }  // namespace zarven::scene

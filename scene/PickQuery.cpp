@@ -44,9 +44,9 @@ class PickVisitor final : public SceneVisitor {
     hudDepth_ = 2.0 * f_.nearPlane * f_.farPlane / (f_.nearPlane + f_.farPlane);  // middle of the depth range
   }
 
-  void Walk(TGLBaseSceneObject& node) {
+  void Walk(SceneObject& node) {
     for (int i = 0; i < node.ChildCount(); ++i) {
-      TGLBaseSceneObject& child = *node.ChildAt(i);
+      SceneObject& child = *node.ChildAt(i);
       if (!child.Visible) continue;  // nor its children
       child.Accept(*this);
       Walk(child);
@@ -55,14 +55,14 @@ class PickVisitor final : public SceneVisitor {
 
   PickHit best;
 
-  void Visit(TSkyDome& dome) override {
+  void Visit(SkyDome& dome) override {
     const glm::mat4 toWorld = dome.AbsoluteMatrix();
     const glm::mat3 toOwn = glm::inverse(glm::mat3(toWorld));
     const double radius = 0.9 * f_.farPlane;
     for (const Ray& ray : rays_) {
       const glm::vec3 own = glm::normalize(toOwn * ray.direction);
       const double elevation = std::asin(std::clamp(static_cast<double>(own.z), -1.0, 1.0)) * 180.0 / std::numbers::pi;
-      for (const TSkyDomeBand& band : dome.Bands) {
+      for (const SkyBand& band : dome.Bands) {
         if (elevation >= std::min(band.StartAngle, band.StopAngle) &&
             elevation <= std::max(band.StartAngle, band.StopAngle)) {
           Offer(dome, radius * glm::dot(ray.direction, f_.forward));
@@ -72,7 +72,7 @@ class PickVisitor final : public SceneVisitor {
     }
   }
 
-  void Visit(TTerrainRenderer& terrain) override {
+  void Visit(Terrain& terrain) override {
     if (terrain.HeightDataSource == nullptr || terrain.HeightDataSource->Size() == 0) return;  // draws nothing
     for (const Ray& ray : rays_) {
       const float along = glm::dot(ray.direction, f_.forward);
@@ -105,13 +105,13 @@ class PickVisitor final : public SceneVisitor {
     }
   }
 
-  void Visit(TFreeForm& form) override { OfferMesh(form, form); }
+  void Visit(MeshObject& mesh) override { OfferMesh(mesh, mesh); }
 
-  void Visit(TGLProxyObject& proxy) override {
-    if (auto* master = dynamic_cast<TFreeForm*>(proxy.MasterObject)) OfferMesh(proxy, *master);
+  void Visit(ProxyObject& proxy) override {
+    if (auto* master = dynamic_cast<MeshObject*>(proxy.MasterObject)) OfferMesh(proxy, *master);
   }
 
-  void Visit(TSphere& sphere) override {
+  void Visit(Sphere& sphere) override {
     const glm::vec3 center = sphere.AbsolutePosition();
     const float radius = sphere.Radius * std::max({sphere.Scale.x, sphere.Scale.y, sphere.Scale.z});
     for (const Ray& ray : rays_) {
@@ -127,7 +127,7 @@ class PickVisitor final : public SceneVisitor {
     }
   }
 
-  void Visit(THUDText& text) override {
+  void Visit(HudText& text) override {
     for (const GlyphQuad& q : LayoutHudText(text)) {
       // The 2 x 2 square around the pointer overlaps the glyph's quad.
       if (px_ + 1.0f > q.topLeft.x && px_ - 1.0f < q.bottomRight.x && py_ + 1.0f > q.topLeft.y &&
@@ -139,11 +139,11 @@ class PickVisitor final : public SceneVisitor {
   }
 
  private:
-  void Offer(TGLBaseSceneObject& object, double depth) {
+  void Offer(SceneObject& object, double depth) {
     if (best.object == nullptr || depth < best.depth) best = PickHit{&object, depth};
   }
 
-  void OfferAt(TGLBaseSceneObject& object, const Ray& ray, float t) {
+  void OfferAt(SceneObject& object, const Ray& ray, float t) {
     if (t <= 0.0f) return;
     const double depth = static_cast<double>(t) * glm::dot(ray.direction, f_.forward);
     if (depth >= f_.nearPlane && depth <= f_.farPlane) Offer(object, depth);
@@ -151,7 +151,7 @@ class PickVisitor final : public SceneVisitor {
 
   // A mesh drawn under `placed`'s frame: rays are carried into the mesh's own axes, where the
   // distance parameter stays the same.
-  void OfferMesh(TGLBaseSceneObject& placed, const TFreeForm& owner) {
+  void OfferMesh(SceneObject& placed, const MeshObject& owner) {
     const auto& mesh = owner.Mesh();
     if (!mesh || mesh->TriangleCount() == 0) return;
     const glm::mat4 toWorld = placed.AbsoluteMatrix();
@@ -184,8 +184,8 @@ class PickVisitor final : public SceneVisitor {
 
 }  // namespace
 
-PickHit PickAt(TGLScene& scene, const TGLSceneViewer& viewer, int x, int y) {
-  if (viewer.Width <= 0 || viewer.Height <= 0 || viewer.Camera == nullptr) return {};
+PickHit PickAt(SceneGraph& scene, const ViewSettings& viewer, int x, int y) {
+  if (viewer.Width <= 0 || viewer.Height <= 0 || viewer.ActiveCamera == nullptr) return {};
   const FrameView frame = MakeFrameView(scene, viewer, viewer.Width, viewer.Height);
   const glm::mat4 eyeToWorld = glm::inverse(frame.view);
   std::vector<Ray> rays;

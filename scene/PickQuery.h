@@ -10,12 +10,12 @@
 namespace zarven::scene {
 
 struct PickHit {
-  TGLBaseSceneObject* object = nullptr;
+  SceneObject* object = nullptr;
   double depth = 0.0;  // eye-plane distance from the camera
 };
 
 // `x` and `y` are pixels of the view's client area, y from the top; the view's size is the
 // viewer's Width and Height.
-PickHit PickAt(TGLScene& scene, const TGLSceneViewer& viewer, int x, int y);
+PickHit PickAt(SceneGraph& scene, const ViewSettings& viewer, int x, int y);
 
 }  // namespace zarven::scene

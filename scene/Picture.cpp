@@ -4,9 +4,9 @@
 
 namespace zarven::scene {
 
-void TGLPicture::LoadFromFile(const std::string& fileName) { Assign(platform::LoadImageFile(fileName)); }
+void Picture::LoadFromFile(const std::string& fileName) { Assign(formats::LoadImageFile(fileName)); }
 
-void TGLPicture::Assign(platform::Image image) {
+void Picture::Assign(formats::Image image) {
   image_ = std::move(image);
   if (OnChange) OnChange();
 }

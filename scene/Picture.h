@@ -8,19 +8,19 @@
 
 namespace zarven::scene {
 
-class TGLPicture {
+class Picture {
  public:
   // Reads a ".bmp" or ".jpg" file. A missing, unreadable or damaged file raises the reader's
   // error, which names the file; the picture then stays as it was and the owner is not told.
   void LoadFromFile(const std::string& fileName);
-  void Assign(platform::Image image);
-  const platform::Image& Graphic() const { return image_; }
+  void Assign(formats::Image image);
+  const formats::Image& Graphic() const { return image_; }
 
   // Called after every change of the picture.
   std::function<void()> OnChange;
 
  private:
-  platform::Image image_;
+  formats::Image image_;
 };
 
 }  // namespace zarven::scene

@@ -15,7 +15,7 @@ glm::vec3 RotateAbout(const glm::vec3& v, const Rotation& rotation) {
   return glm::vec3(r);
 }
 
-glm::mat4 TGLBaseSceneObject::LocalMatrix() const {
+glm::mat4 SceneObject::LocalMatrix() const {
   const glm::vec3 up(Up), dir(Direction);
   const glm::vec3 x = glm::cross(up, dir);
   glm::mat4 m(1.0f);
@@ -26,35 +26,35 @@ glm::mat4 TGLBaseSceneObject::LocalMatrix() const {
   return m;
 }
 
-glm::mat4 TGLBaseSceneObject::AbsoluteMatrix() const {
+glm::mat4 SceneObject::AbsoluteMatrix() const {
   return parent_ != nullptr ? parent_->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::vec3 TGLBaseSceneObject::AbsolutePosition() const {
+glm::vec3 SceneObject::AbsolutePosition() const {
   return parent_ != nullptr ? glm::vec3(parent_->AbsoluteMatrix() * glm::vec4(glm::vec3(Position), 1.0f))
                             : glm::vec3(Position);
 }
 
-void TGLBaseSceneObject::MoveBy(float dx, float dy, float dz) {
+void SceneObject::MoveBy(float dx, float dy, float dz) {
   Position.x += dx;
   Position.y += dy;
   Position.z += dz;
 }
 
-void TGLBaseSceneObject::StepSideways(float distance) {
+void SceneObject::StepSideways(float distance) {
   const glm::vec3 side = glm::cross(glm::vec3(Direction), glm::vec3(Up));
   Position.x += distance * side.x;
   Position.y += distance * side.y;
   Position.z += distance * side.z;
 }
 
-void TGLBaseSceneObject::TurnBy(float angle) {
+void SceneObject::TurnBy(float angle) {
   const glm::vec3 axis = glm::normalize(glm::vec3(Up));
   Direction =
       glm::vec4(RotateAbout(glm::vec3(Direction), {.axis = axis, .degrees = -static_cast<double>(angle)}), 0.0f);
 }
 
-void TGLBaseSceneObject::SetRollAngle(float degrees) {
+void SceneObject::SetRollAngle(float degrees) {
   if (degrees == rollAngle_) return;
   const glm::vec3 axis = glm::normalize(glm::vec3(Direction));
   Up =
@@ -62,7 +62,7 @@ void TGLBaseSceneObject::SetRollAngle(float degrees) {
   rollAngle_ = degrees;
 }
 
-void TGLBaseSceneObject::Accept(SceneVisitor& visitor) { visitor.Visit(*this); }
-void TGLCustomSceneObject::Accept(SceneVisitor& visitor) { visitor.Visit(*this); }
+void SceneObject::Accept(SceneVisitor& visitor) { visitor.Visit(*this); }
+void DrawnObject::Accept(SceneVisitor& visitor) { visitor.Visit(*this); }
 
 }  // namespace zarven::scene

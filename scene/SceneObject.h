@@ -11,12 +11,12 @@ namespace zarven::scene {
 
 class SceneVisitor;
 
-class TGLBaseSceneObject {
+class SceneObject {
  public:
-  TGLBaseSceneObject() = default;
-  virtual ~TGLBaseSceneObject() = default;
-  TGLBaseSceneObject(const TGLBaseSceneObject&) = delete;
-  TGLBaseSceneObject& operator=(const TGLBaseSceneObject&) = delete;
+  SceneObject() = default;
+  virtual ~SceneObject() = default;
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   // Single precision, in the parent's axes; w = 1 for a point, 0 for a direction.
   glm::vec4 Position{0, 0, 0, 1};
@@ -27,9 +27,9 @@ class TGLBaseSceneObject {
   std::int32_t Tag = 0;
   std::string Name;
 
-  TGLBaseSceneObject* Parent() const { return parent_; }
+  SceneObject* Parent() const { return parent_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  TGLBaseSceneObject* ChildAt(int index) const { return children_.at(static_cast<size_t>(index)).get(); }
+  SceneObject* ChildAt(int index) const { return children_.at(static_cast<size_t>(index)).get(); }
 
   // Creates an object of class T owned by this node as its last child.
   template <class T>
@@ -62,13 +62,13 @@ class TGLBaseSceneObject {
   virtual void Accept(SceneVisitor& visitor);
 
  private:
-  TGLBaseSceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<TGLBaseSceneObject>> children_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
   float rollAngle_ = 0.0f;
 };
 
 // Every object class that draws something derives from this one.
-class TGLCustomSceneObject : public TGLBaseSceneObject {
+class DrawnObject : public SceneObject {
  public:
   void Accept(SceneVisitor& visitor) override;
 };

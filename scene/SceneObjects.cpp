@@ -4,18 +4,18 @@
 
 namespace zarven::scene {
 
-void TDummyCube::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TSkyDome::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TGLProxyObject::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TSphere::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TGLCamera::Accept(SceneVisitor& v) { v.Visit(*this); }
-void TGLLightSource::Accept(SceneVisitor& v) { v.Visit(*this); }
-void THUDText::Accept(SceneVisitor& v) { v.Visit(*this); }
+void GroupNode::Accept(SceneVisitor& v) { v.Visit(*this); }
+void SkyDome::Accept(SceneVisitor& v) { v.Visit(*this); }
+void ProxyObject::Accept(SceneVisitor& v) { v.Visit(*this); }
+void Sphere::Accept(SceneVisitor& v) { v.Visit(*this); }
+void Camera::Accept(SceneVisitor& v) { v.Visit(*this); }
+void Light::Accept(SceneVisitor& v) { v.Visit(*this); }
+void HudText::Accept(SceneVisitor& v) { v.Visit(*this); }
 
 // The scene's operation keeps its two angles in this order; callers name them in /*pitchDelta=*/ and
 // /*turnAngle=*/ comments, which bugprone-argument-comment checks.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named at every call, see above
-void TGLCamera::OrbitTarget(float pitchDelta, float turnAngle) {
+void Camera::OrbitTarget(float pitchDelta, float turnAngle) {
   if (TargetObject == nullptr) return;
   // Work in the parent's axes, where Position and Up are given: when the target is the parent
   // itself (the player rig) its place there is exactly the origin, so the offset keeps its

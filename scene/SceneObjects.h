@@ -7,17 +7,17 @@
 
 namespace zarven::scene {
 
-class TGLBitmapHDS;
-class TBitmapFont;
-class TGLThorFXManager;
+class HeightSource;
+class BitmapFont;
+class LightningBolt;
 
 // A group node; draws nothing at run time.
-class TDummyCube : public TGLCustomSceneObject {
+class GroupNode : public DrawnObject {
  public:
   void Accept(SceneVisitor& visitor) override;
 };
 
-struct TSkyDomeBand {
+struct SkyBand {
   float StartAngle = 0, StopAngle = 0;  // elevations in degrees
   glm::vec4 StartColor{1, 1, 1, 1}, StopColor{1, 1, 1, 1};
   int Slices = 12;
@@ -25,40 +25,40 @@ struct TSkyDomeBand {
 };
 
 // The sky, drawn first and centred on the eye.
-class TSkyDome : public TGLCustomSceneObject {
+class SkyDome : public DrawnObject {
  public:
-  std::vector<TSkyDomeBand> Bands;
+  std::vector<SkyBand> Bands;
   void Accept(SceneVisitor& visitor) override;
 };
 
 }  // namespace zarven::scene
 
-#include "scene/MeshObject.h"  // the mesh object, TFreeForm
+#include "scene/MeshObject.h"  // the mesh object, MeshObject
 
 namespace zarven::scene {
 
 // Draws its master's mesh (and effects) under its own placement.
-class TGLProxyObject : public TGLBaseSceneObject {
+class ProxyObject : public SceneObject {
  public:
-  TGLBaseSceneObject* MasterObject = nullptr;
+  SceneObject* MasterObject = nullptr;
   void Accept(SceneVisitor& visitor) override;
 };
 
-class TSphere : public TGLCustomSceneObject {
+class Sphere : public DrawnObject {
  public:
   float Radius = 0.5f;
   int Slices = 16, Stacks = 16;
-  TGLMaterial Material;
+  MaterialSettings Material;
   // The lightning effect it carries, bound to a manager (none when null).
-  TGLThorFXManager* ThorFX = nullptr;
+  LightningBolt* bolt = nullptr;
   void Accept(SceneVisitor& visitor) override;
 };
 
-class TGLCamera : public TGLBaseSceneObject {
+class Camera : public SceneObject {
  public:
   float DepthOfView = 100.0f;
   float FocalLength = 50.0f;
-  TGLBaseSceneObject* TargetObject = nullptr;
+  SceneObject* TargetObject = nullptr;
 
   // Swings the camera around its target: the offset from the target is turned right-handed by
   // `turnAngle` degrees about the camera's Up, then pitched by `pitchDelta` degrees about the
@@ -67,7 +67,7 @@ class TGLCamera : public TGLBaseSceneObject {
   void Accept(SceneVisitor& visitor) override;
 };
 
-class TGLLightSource : public TGLBaseSceneObject {
+class Light : public SceneObject {
  public:
   glm::vec4 Ambient{0, 0, 0, 1};
   glm::vec4 Diffuse{1, 1, 1, 1};
@@ -77,19 +77,19 @@ class TGLLightSource : public TGLBaseSceneObject {
 
 }  // namespace zarven::scene
 
-#include "scene/Terrain.h"  // the height-map landscape, TTerrainRenderer
+#include "scene/Terrain.h"  // the height-map landscape, Terrain
 
 namespace zarven::scene {
 
 // Text drawn flat over the view; Position is in view pixels from the top-left corner.
-class THUDText : public TGLCustomSceneObject {
+class HudText : public DrawnObject {
  public:
   std::string Text;
-  TBitmapFont* BitmapFont = nullptr;
+  BitmapFont* Font = nullptr;
   void Accept(SceneVisitor& visitor) override;
 };
 
 // The root of the scene graph.
-class TGLSceneRoot : public TGLBaseSceneObject {};
+class SceneRoot : public SceneObject {};
 
 }  // namespace zarven::scene

@@ -8,17 +8,17 @@ namespace zarven::scene {
 class SceneVisitor {
  public:
   virtual ~SceneVisitor() = default;
-  virtual void Visit(TGLBaseSceneObject&) {}
-  virtual void Visit(TGLCustomSceneObject&) {}
-  virtual void Visit(TDummyCube&) {}
-  virtual void Visit(TSkyDome&) {}
-  virtual void Visit(TFreeForm&) {}
-  virtual void Visit(TGLProxyObject&) {}
-  virtual void Visit(TSphere&) {}
-  virtual void Visit(TGLCamera&) {}
-  virtual void Visit(TGLLightSource&) {}
-  virtual void Visit(TTerrainRenderer&) {}
-  virtual void Visit(THUDText&) {}
+  virtual void Visit(SceneObject&) {}
+  virtual void Visit(DrawnObject&) {}
+  virtual void Visit(GroupNode&) {}
+  virtual void Visit(SkyDome&) {}
+  virtual void Visit(MeshObject&) {}
+  virtual void Visit(ProxyObject&) {}
+  virtual void Visit(Sphere&) {}
+  virtual void Visit(Camera&) {}
+  virtual void Visit(Light&) {}
+  virtual void Visit(Terrain&) {}
+  virtual void Visit(HudText&) {}
 };
 
 }  // namespace zarven::scene

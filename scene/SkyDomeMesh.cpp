@@ -15,15 +15,15 @@ glm::vec3 OnSphere(double elevationDeg, double azimuthDeg) {
 
 }  // namespace
 
-glm::vec4 BandColorAt(const TSkyDomeBand& band, float elevation) {
+glm::vec4 BandColorAt(const SkyBand& band, float elevation) {
   const float span = band.StopAngle - band.StartAngle;
   const float t = span != 0.0f ? (elevation - band.StartAngle) / span : 0.0f;
   return band.StartColor + (band.StopColor - band.StartColor) * t;
 }
 
-std::vector<ColoredVertex> BuildSkyDomeTriangles(const std::vector<TSkyDomeBand>& bands) {
+std::vector<ColoredVertex> BuildSkyDomeTriangles(const std::vector<SkyBand>& bands) {
   std::vector<ColoredVertex> out;
-  for (const TSkyDomeBand& band : bands) {
+  for (const SkyBand& band : bands) {
     const int stacks = band.Stacks > 0 ? band.Stacks : 1;
     const int slices = band.Slices > 2 ? band.Slices : 3;
     for (int s = 0; s < stacks; ++s) {

@@ -14,10 +14,10 @@ struct ColoredVertex {
 };
 
 // The colour at `elevation` degrees within a band.
-glm::vec4 BandColorAt(const TSkyDomeBand& band, float elevation);
+glm::vec4 BandColorAt(const SkyBand& band, float elevation);
 
 // Triangles (three vertices each) on the unit sphere in the dome's own axes, where elevation
 // is measured towards own +z. Rings that reach +90 or -90 degrees close as fans at the pole.
-std::vector<ColoredVertex> BuildSkyDomeTriangles(const std::vector<TSkyDomeBand>& bands);
+std::vector<ColoredVertex> BuildSkyDomeTriangles(const std::vector<SkyBand>& bands);
 
 }  // namespace zarven::scene

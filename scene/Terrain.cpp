@@ -17,16 +17,16 @@ std::int64_t WrappedFloor(double v, int n) {
 
 }  // namespace
 
-void TTerrainRenderer::Accept(SceneVisitor& v) { v.Visit(*this); }
+void Terrain::Accept(SceneVisitor& v) { v.Visit(*this); }
 
-float TTerrainRenderer::HeightUnder(glm::vec3 worldPoint) const {
+float Terrain::HeightUnder(glm::vec3 worldPoint) const {
   if (HeightDataSource == nullptr || HeightDataSource->Size() == 0) return 0.0f;
   const glm::dvec4 local = glm::inverse(glm::dmat4(AbsoluteMatrix())) * glm::dvec4(glm::dvec3(worldPoint), 1.0);
   const double c = local.x, r = local.y;
   // A flattened or collapsed frame has no inverse; there is no surface to stand on.
   if (!std::isfinite(c) || !std::isfinite(r)) return 0.0f;
 
-  const TGLBitmapHDS& hds = *HeightDataSource;
+  const HeightSource& hds = *HeightDataSource;
   const int n = hds.Size();
   const double fc = c - std::floor(c), fr = r - std::floor(r);
   const std::int64_t c0 = WrappedFloor(c, n), r0 = WrappedFloor(r, n);

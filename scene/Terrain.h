@@ -8,12 +8,12 @@
 
 namespace zarven::scene {
 
-class TGLBitmapHDS;
+class HeightSource;
 
-class TTerrainRenderer : public TGLCustomSceneObject {
+class Terrain : public DrawnObject {
  public:
-  TGLBitmapHDS* HeightDataSource = nullptr;
-  TGLMaterial Material;
+  HeightSource* HeightDataSource = nullptr;
+  MaterialSettings Material;
   int TileSize = 16;             // samples along each side of a drawn tile
   float TilesPerTexture = 1.0f;  // tiles covered by one repeat of the ground texture
   float QualityDistance = 0.0f;  // tiles whose centre is this far from the camera are drawn coarse

@@ -40,8 +40,8 @@ bool BoxOutside(const ViewPlanes& planes, const Box& box) {
   return false;
 }
 
-std::vector<TerrainTile> ChooseTerrainTiles(const TTerrainRenderer& terrain, const FrameView& frame) {
-  TGLBitmapHDS* hds = terrain.HeightDataSource;
+std::vector<TerrainTile> ChooseTerrainTiles(const Terrain& terrain, const FrameView& frame) {
+  HeightSource* hds = terrain.HeightDataSource;
   const int tileSize = terrain.TileSize;
   if (hds == nullptr || hds->Size() == 0 || tileSize < 1) return {};
 

@@ -29,7 +29,7 @@ struct TerrainTile {
 
 // The tiles of `terrain` in the view of `frame`, nearest first. None without a height source
 // with a picture, with a TileSize below 1, or for a view that does not map to finite points.
-std::vector<TerrainTile> ChooseTerrainTiles(const TTerrainRenderer& terrain, const FrameView& frame);
+std::vector<TerrainTile> ChooseTerrainTiles(const Terrain& terrain, const FrameView& frame);
 
 // The six planes of a view volume in the axes that `clip` maps from; inside is >= 0.
 using ViewPlanes = std::array<glm::dvec4, 6>;

@@ -14,18 +14,18 @@ std::uint64_t NextVersion() {
 
 }  // namespace
 
-void TGLTextureImage::LoadFromFile(const std::string& fileName) {
-  platform::Image loaded;
+void TextureImage::LoadFromFile(const std::string& fileName) {
+  formats::Image loaded;
   try {
-    loaded = platform::LoadImageFile(fileName);
-  } catch (const platform::FileNotFound&) {
+    loaded = formats::LoadImageFile(fileName);
+  } catch (const formats::FileNotFound&) {
     Clear();
     throw std::runtime_error("Could not open file: " + fileName);
   }
   Assign(std::move(loaded));
 }
 
-void TGLTextureImage::Assign(platform::Image image) {
+void TextureImage::Assign(formats::Image image) {
   image_ = std::move(image);
   version_ = NextVersion();
 }

@@ -2,13 +2,13 @@
 
 namespace zarven::scene {
 
-TGLLibMaterial* TGLMaterialLibrary::ByName(const std::string& name) {
+MaterialEntry* MaterialLibrary::ByName(const std::string& name) {
   for (auto& m : Materials)
     if (m.Name == name) return &m;
   return nullptr;
 }
 
-void TGLCadencer::Tick(double counterSeconds) {
+void FrameClock::Tick(double counterSeconds) {
   if (!Enabled) return;
   if (!started_) {
     started_ = true;
@@ -17,8 +17,8 @@ void TGLCadencer::Tick(double counterSeconds) {
   const double newTime = (counterSeconds - origin_) * TimeMultiplier;
   const double deltaTime = newTime - current_;
   current_ = newTime;
-  if (OnManagersProgress) OnManagersProgress(deltaTime, newTime);
-  if (OnProgress) OnProgress(deltaTime, newTime);
+  if (onEffects) onEffects(deltaTime, newTime);
+  if (onFrame) onFrame(deltaTime, newTime);
 }
 
 }  // namespace zarven::scene

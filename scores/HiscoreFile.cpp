@@ -32,7 +32,7 @@ std::string NotSaved(const std::string& fileName, const std::string& why) {
 // (removing it would let two copies lock two different files of the same name).
 class SaveLock {
  public:
-  SaveLock(const std::string& path, FileOps& ops, const std::function<bool()>& keepWaiting) : ops_(ops) {
+  SaveLock(const std::string& path, platform::FileOps& ops, const std::function<bool()>& keepWaiting) : ops_(ops) {
     fd_ = ops_.Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) {
       error_ = "cannot create the lock file " + Shown(path) + ": " + std::strerror(errno);
@@ -66,17 +66,17 @@ class SaveLock {
   const std::string& Error() const { return error_; }
 
  private:
-  FileOps& ops_;
+  platform::FileOps& ops_;
   int fd_ = -1;
   std::string error_;
 };
 
 // Temporary files of the table that a save cut short (a crash, a power loss) left behind.
 // Saves write them only while they hold the lock, so while we hold it every one is litter.
-void RemoveLeftovers(const std::string& fileName, FileOps& ops) {
+void RemoveLeftovers(const std::string& fileName, platform::FileOps& ops) {
   const auto slash = fileName.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
-  const std::string prefix = fileName.substr(slash == std::string::npos ? 0 : slash + 1) + TemporarySuffix();
+  const std::string prefix = fileName.substr(slash == std::string::npos ? 0 : slash + 1) + platform::TemporarySuffix();
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
@@ -89,13 +89,13 @@ void RemoveLeftovers(const std::string& fileName, FileOps& ops) {
 
 }  // namespace
 
-std::string SaveHiscores(THiscoreTable& Hiscores, std::vector<UnsavedScore>& unsaved, const std::string& fileName,
-                         FileOps& ops, const std::function<bool()>& keepWaiting) {
+std::string SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsaved, const std::string& fileName,
+                         platform::FileOps& ops, const std::function<bool()>& keepWaiting) {
   const SaveLock lock(LockFileName(fileName), ops, keepWaiting);
   if (!lock.Error().empty()) return NotSaved(fileName, lock.Error());
   RemoveLeftovers(fileName, ops);
 
-  THiscoreTable onDisk{};
+  HiscoreTable onDisk{};
   SetDefaultHiscores(onDisk);
   const HiscoreFileRead read = ReadHiscoreFile(onDisk, fileName, ops);
   if (read.state == HiscoreFileRead::State::Unreadable) {
@@ -104,12 +104,12 @@ std::string SaveHiscores(THiscoreTable& Hiscores, std::vector<UnsavedScore>& uns
   }
 
   bool changed = false;
-  for (const UnsavedScore& entry : unsaved) changed = EnterHiscore(onDisk, entry.score, entry.PlayerName) || changed;
+  for (const UnsavedScore& entry : unsaved) changed = EnterHiscore(onDisk, entry.score, entry.playerName) || changed;
   if (changed) {
-    const std::string error = ReplaceFileAtomically(fileName, onDisk.Image(), ops);
+    const std::string error = platform::ReplaceFileAtomically(fileName, onDisk.Image(), ops);
     if (!error.empty()) return NotSaved(fileName, error);
   }
-  Hiscores = onDisk;
+  hiscores = onDisk;
   unsaved.clear();
   return {};
 }

@@ -14,7 +14,7 @@ namespace zarven::scores {
 // A finished game's score that the table on screen holds and the file does not yet.
 struct UnsavedScore {
   std::int32_t score = 0;
-  std::string PlayerName;  // as typed; entered upper-cased like every name
+  std::string playerName;  // as typed; entered upper-cased like every name
 };
 
 // The lock file beside the table's file, held only while a save runs.
@@ -27,14 +27,15 @@ inline constexpr int kLockWaitMilliseconds = 10000;
 // this moment, enters every score of `unsaved` (oldest first) by InsertHiscore's rules, writes
 // the result atomically (ReplaceFileAtomically) and releases the lock. So copies of the game
 // that end games in any order keep each other's entries.
-// On success `Hiscores` becomes the table as saved, `unsaved` is emptied and the result is
+// On success `hiscores` becomes the table as saved, `unsaved` is emptied and the result is
 // empty. Otherwise the result is the message for the player, naming the file and the reason;
-// the file, `Hiscores` and `unsaved` stay as they were, so the next save writes the scores
+// the file, `hiscores` and `unsaved` stay as they were, so the next save writes the scores
 // too. A file that exists but cannot be read, or is not a regular file, is never written
 // over. While the lock is taken by another copy, `keepWaiting` (when given) is asked every
 // few milliseconds whether to go on waiting.
-std::string SaveHiscores(THiscoreTable& Hiscores, std::vector<UnsavedScore>& unsaved,
-                         const std::string& fileName = kHiscoreFileName, FileOps& ops = SystemFileOps(),
+std::string SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsaved,
+                         const std::string& fileName = kHiscoreFileName,
+                         platform::FileOps& ops = platform::SystemFileOps(),
                          const std::function<bool()>& keepWaiting = {});
 
 }  // namespace zarven::scores

@@ -13,34 +13,34 @@
 
 namespace zarven::scores {
 
-std::int32_t THiscoreEntry::Score() const {
+std::int32_t HiscoreEntry::score() const {
   const std::uint32_t bits = std::uint32_t{ScoreBytes[0]} | std::uint32_t{ScoreBytes[1]} << 8 |
                              std::uint32_t{ScoreBytes[2]} << 16 | std::uint32_t{ScoreBytes[3]} << 24;
   return static_cast<std::int32_t>(bits);
 }
 
-void THiscoreEntry::SetScore(std::int32_t score) {
+void HiscoreEntry::SetScore(std::int32_t score) {
   const auto bits = static_cast<std::uint32_t>(score);
   for (std::size_t i = 0; i < ScoreBytes.size(); ++i) ScoreBytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-std::string THiscoreEntry::Name() const {
+std::string HiscoreEntry::Name() const {
   // A hand-edited file may claim up to 255 characters; only the entry's own field is shown.
   const std::size_t length = std::min<std::size_t>(NameLength, NameChars.size());
   return std::string(NameChars.data(), length);
 }
 
-std::span<std::uint8_t, THiscoreTable::kImageSize> THiscoreTable::Image() {
+std::span<std::uint8_t, HiscoreTable::kImageSize> HiscoreTable::Image() {
   return std::span<std::uint8_t, kImageSize>(reinterpret_cast<std::uint8_t*>(Entries.data()), kImageSize);
 }
 
-std::span<const std::uint8_t, THiscoreTable::kImageSize> THiscoreTable::Image() const {
+std::span<const std::uint8_t, HiscoreTable::kImageSize> HiscoreTable::Image() const {
   return std::span<const std::uint8_t, kImageSize>(reinterpret_cast<const std::uint8_t*>(Entries.data()), kImageSize);
 }
 
 namespace {
 
-void SetName(THiscoreEntry& entry, const std::string& name) {
+void SetName(HiscoreEntry& entry, const std::string& name) {
   // Only the bytes of the new name change; the rest of the field and the filler keep what
   // the place held before.
   entry.NameLength = 0;
@@ -59,15 +59,15 @@ std::string UpperCaseAscii(std::string text) {
 
 }  // namespace
 
-void SetDefaultHiscores(THiscoreTable& Hiscores) {
+void SetDefaultHiscores(HiscoreTable& hiscores) {
   for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
-    THiscoreEntry& entry = Hiscores.Rank(rank);
+    HiscoreEntry& entry = hiscores.Rank(rank);
     entry.SetScore((10 - rank) * 50);
     SetName(entry, "EMPTY");
   }
 }
 
-HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& fileName, FileOps& ops) {
+HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileName, platform::FileOps& ops) {
   // Read only, never created; without blocking, so that opening a FIFO does not wait for a
   // writer (reading a regular file never blocks anyway).
   const int fd = ops.Open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
@@ -85,7 +85,7 @@ HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& file
     result = {HiscoreFileRead::State::Unreadable, "it is not a regular file"};
   } else {
     // The file's bytes go straight over the table; a short file replaces only its leading bytes.
-    std::span<std::uint8_t> rest = Hiscores.Image();
+    std::span<std::uint8_t> rest = hiscores.Image();
     while (!rest.empty()) {
       const ssize_t got = ops.Read(fd, rest.data(), rest.size());
       if (got < 0 && errno == EINTR) continue;
@@ -101,9 +101,9 @@ HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& file
   return result;
 }
 
-void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName) {
-  SetDefaultHiscores(Hiscores);
-  ReadHiscoreFile(Hiscores, fileName, SystemFileOps());  // whatever it found, the game goes on quietly
+void LoadHiscores(HiscoreTable& hiscores, const std::string& fileName) {
+  SetDefaultHiscores(hiscores);
+  ReadHiscoreFile(hiscores, fileName, platform::SystemFileOps());  // whatever it found, the game goes on quietly
 }
 
 std::string PadScore(std::string text) {
@@ -112,36 +112,35 @@ std::string PadScore(std::string text) {
   return text;
 }
 
-void ShowHiscores(const THiscoreTable& Hiscores, const HiscoreLines& lines) {
+void ShowHiscores(const HiscoreTable& hiscores, const ListLines& lines) {
   for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
-    const THiscoreEntry& entry = Hiscores.Rank(rank);
-    lines[static_cast<std::size_t>(rank - 1)]->Text = PadScore(std::to_string(entry.Score())) + entry.Name();
+    const HiscoreEntry& entry = hiscores.Rank(rank);
+    lines[static_cast<std::size_t>(rank - 1)]->Text = PadScore(std::to_string(entry.score())) + entry.Name();
   }
 }
 
-void HideHiscores(const HiscoreLines& lines) {
-  for (scene::THUDText* line : lines) line->Text.clear();
+void HideHiscores(const ListLines& lines) {
+  for (scene::HudText* line : lines) line->Text.clear();
 }
 
-bool EnterHiscore(THiscoreTable& Hiscores, std::int32_t score, const std::string& PlayerName) {
+bool EnterHiscore(HiscoreTable& hiscores, std::int32_t score, const std::string& playerName) {
   // Walk up from below the table while the score beats the entry directly above: equal
   // scores stay below, and an unsorted table gets the entry under the lowest one at least
   // as high.
   int place = kHiscoreRanks + 1;
-  while (place > 1 && score > Hiscores.Rank(place - 1).Score()) --place;
+  while (place > 1 && score > hiscores.Rank(place - 1).score()) --place;
   if (place > kHiscoreRanks) return false;
 
-  for (int rank = kHiscoreRanks - 1; rank >= place; --rank) Hiscores.Rank(rank + 1) = Hiscores.Rank(rank);
-  THiscoreEntry& entry = Hiscores.Rank(place);
+  for (int rank = kHiscoreRanks - 1; rank >= place; --rank) hiscores.Rank(rank + 1) = hiscores.Rank(rank);
+  HiscoreEntry& entry = hiscores.Rank(place);
   entry.SetScore(score);
-  SetName(entry, UpperCaseAscii(PlayerName));
+  SetName(entry, UpperCaseAscii(playerName));
   return true;
 }
 
-bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
-                   const std::string& PlayerName) {
-  const bool entered = EnterHiscore(Hiscores, score, PlayerName);
-  ShowHiscores(Hiscores, lines);
+bool InsertHiscore(HiscoreTable& hiscores, const ListLines& lines, std::int32_t score, const std::string& playerName) {
+  const bool entered = EnterHiscore(hiscores, score, playerName);
+  ShowHiscores(hiscores, lines);
   return entered;
 }
 

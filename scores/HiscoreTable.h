@@ -9,7 +9,10 @@
 #include <type_traits>
 
 namespace zarven::scene {
-class THUDText;
+class HudText;
+}
+namespace zarven::platform {
+class FileOps;
 }
 
 namespace zarven::scores {
@@ -21,40 +24,38 @@ constexpr const char* kHiscoreFileName = "hiscore.lst";
 // One place of the table, laid out byte for byte as in the file. Every member is made of
 // single bytes, so there is no padding and no byte-order question: the score is decoded
 // from its four little-endian bytes explicitly.
-struct THiscoreEntry {
+struct HiscoreEntry {
   std::array<std::uint8_t, 4> ScoreBytes;            // signed 32-bit, little-endian
   std::uint8_t NameLength;                           // 0 to 20 when written by us; a file may hold more
   std::array<char, kHiscoreNameCapacity> NameChars;  // Windows-1252; only NameLength belong
   std::array<std::uint8_t, 3> Filler;                // kept as found, never interpreted
 
-  std::int32_t Score() const;
+  std::int32_t score() const;
   void SetScore(std::int32_t score);
   // The name as shown: NameLength characters, but never more than the entry's own 20.
   std::string Name() const;
 };
-static_assert(sizeof(THiscoreEntry) == 28);
-static_assert(std::is_trivially_copyable_v<THiscoreEntry>);
+static_assert(sizeof(HiscoreEntry) == 28);
+static_assert(std::is_trivially_copyable_v<HiscoreEntry>);
 
 // The table, rank 1 first. Value-initialised it is all zero bytes, as before loading.
-struct THiscoreTable {
+struct HiscoreTable {
   static constexpr std::size_t kImageSize = 252;
 
-  std::array<THiscoreEntry, kHiscoreRanks> Entries{};
+  std::array<HiscoreEntry, kHiscoreRanks> Entries{};
 
   // Rank 1 to 9.
-  THiscoreEntry& Rank(int rank) { return Entries.at(static_cast<std::size_t>(rank - 1)); }
-  const THiscoreEntry& Rank(int rank) const { return Entries.at(static_cast<std::size_t>(rank - 1)); }
+  HiscoreEntry& Rank(int rank) { return Entries.at(static_cast<std::size_t>(rank - 1)); }
+  const HiscoreEntry& Rank(int rank) const { return Entries.at(static_cast<std::size_t>(rank - 1)); }
 
   // The table's bytes, exactly the file's layout: entry r starts at byte 28 * (r - 1).
   std::span<std::uint8_t, kImageSize> Image();
   std::span<const std::uint8_t, kImageSize> Image() const;
 };
-static_assert(sizeof(THiscoreTable) == THiscoreTable::kImageSize);
+static_assert(sizeof(HiscoreTable) == HiscoreTable::kImageSize);
 
-// hiscore1 to hiscore9, rank 1 first.
-using HiscoreLines = std::array<scene::THUDText*, kHiscoreRanks>;
-
-class FileOps;
+// The lines of the high-score list, rank 1 first.
+using ListLines = std::array<scene::HudText*, kHiscoreRanks>;
 
 // What reading the table's file found.
 struct HiscoreFileRead {
@@ -68,32 +69,31 @@ struct HiscoreFileRead {
 };
 
 // The defaults: 450, 400, ... 50, all "EMPTY".
-void SetDefaultHiscores(THiscoreTable& Hiscores);
+void SetDefaultHiscores(HiscoreTable& hiscores);
 
 // Lays up to 252 bytes of the file over the table from its first byte. The file is opened
 // without blocking, so a FIFO or a device of that name never holds the game up.
-HiscoreFileRead ReadHiscoreFile(THiscoreTable& Hiscores, const std::string& fileName, FileOps& ops);
+HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileName, platform::FileOps& ops);
 
 // Defaults, then up to 252 bytes of the file laid over them from the first byte. A missing or
 // unreadable file leaves the defaults; nothing is reported.
-void LoadHiscores(THiscoreTable& Hiscores, const std::string& fileName = kHiscoreFileName);
+void LoadHiscores(HiscoreTable& hiscores, const std::string& fileName = kHiscoreFileName);
 
 // The nine lines: the score column of PadScore followed directly by the name.
-void ShowHiscores(const THiscoreTable& Hiscores, const HiscoreLines& lines);
+void ShowHiscores(const HiscoreTable& hiscores, const ListLines& lines);
 
 // Blanks the nine lines.
-void HideHiscores(const HiscoreLines& lines);
+void HideHiscores(const ListLines& lines);
 
 // Right-aligns a score's text in 10 characters, then pads it with spaces to 15.
 std::string PadScore(std::string text);
 
 // Enters a score below every entry with a score at least as high, with the name upper-cased
 // (a to z only) and cut to 20 characters. Returns whether the table changed.
-bool EnterHiscore(THiscoreTable& Hiscores, std::int32_t score, const std::string& PlayerName);
+bool EnterHiscore(HiscoreTable& hiscores, std::int32_t score, const std::string& playerName);
 
 // EnterHiscore with a finished game's score, then shows the nine lines in every case.
 // Returns whether the table changed.
-bool InsertHiscore(THiscoreTable& Hiscores, const HiscoreLines& lines, std::int32_t score,
-                   const std::string& PlayerName);
+bool InsertHiscore(HiscoreTable& hiscores, const ListLines& lines, std::int32_t score, const std::string& playerName);
 
 }  // namespace zarven::scores

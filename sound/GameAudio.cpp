@@ -2,27 +2,27 @@
 
 #include <cstring>
 
-namespace zarven::audio {
+namespace zarven::sound {
 namespace {
 
 // The mode text is read up to its terminator, or over the whole buffer should an answer
-// ever fill it without one; MusicModePrev has room for that and its own terminator.
+// ever fill it without one; musicModePrev has room for that and its own terminator.
 template <std::size_t N>
 std::size_t TextLength(const char (&buffer)[N]) {
   const void* end = std::memchr(buffer, '\0', N);
   return end ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer) : N;
 }
 
-void RememberMode(const char (&MusicModeNow)[256], char (&MusicModePrev)[257]) {
-  const std::size_t length = TextLength(MusicModeNow);
-  std::memcpy(MusicModePrev, MusicModeNow, length);
-  MusicModePrev[length] = '\0';
+void RememberMode(const char (&musicModeNow)[256], char (&musicModePrev)[257]) {
+  const std::size_t length = TextLength(musicModeNow);
+  std::memcpy(musicModePrev, musicModeNow, length);
+  musicModePrev[length] = '\0';
 }
 
-bool ModeChanged(const char (&MusicModeNow)[256], const char (&MusicModePrev)[257]) {
-  const std::size_t length = TextLength(MusicModeNow);
+bool ModeChanged(const char (&musicModeNow)[256], const char (&musicModePrev)[257]) {
+  const std::size_t length = TextLength(musicModeNow);
   // Byte for byte, case counts; equal lengths mean Prev's terminator sits at `length`.
-  return TextLength(MusicModePrev) != length || std::memcmp(MusicModeNow, MusicModePrev, length) != 0;
+  return TextLength(musicModePrev) != length || std::memcmp(musicModeNow, musicModePrev, length) != 0;
 }
 
 }  // namespace
@@ -30,27 +30,27 @@ bool ModeChanged(const char (&MusicModeNow)[256], const char (&MusicModePrev)[25
 // Every command's result is ignored: a missing or unplayable file only means no music or
 // no shot sound, and the game goes on without a word.
 
-void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]) {
-  mci.SendString("open DB2.mid alias musik", nullptr, 0);
-  mci.SendString("play musik from 0", nullptr, 0);
-  mci.SendString("status musik mode", MusicModeNow, 256);
-  RememberMode(MusicModeNow, MusicModePrev);
-  mci.SendString("open launch.wav type waveaudio alias schuss", nullptr, 0);
+void OpenAudio(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]) {
+  mci.SendCommand("open DB2.mid alias musik", nullptr, 0);
+  mci.SendCommand("play musik from 0", nullptr, 0);
+  mci.SendCommand("status musik mode", musicModeNow, 256);
+  RememberMode(musicModeNow, musicModePrev);
+  mci.SendCommand("open launch.wav type waveaudio alias schuss", nullptr, 0);
 }
 
-void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]) {
-  mci.SendString("status musik mode", MusicModeNow, 256);
+void PollMusic(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]) {
+  mci.SendCommand("status musik mode", musicModeNow, 256);
   // Every change counts, the return to playing after a restart too: at the end of the
   // piece it is started on two successive frames, both times from its beginning.
-  if (ModeChanged(MusicModeNow, MusicModePrev)) mci.SendString("play musik from 0", nullptr, 0);
-  RememberMode(MusicModeNow, MusicModePrev);
+  if (ModeChanged(musicModeNow, musicModePrev)) mci.SendCommand("play musik from 0", nullptr, 0);
+  RememberMode(musicModeNow, musicModePrev);
 }
 
-void PlayShotSound(platform::MediaControl& mci) { mci.SendString("play schuss from 0", nullptr, 0); }
+void PlayShotSound(MediaControl& mci) { mci.SendCommand("play schuss from 0", nullptr, 0); }
 
-void CloseAudio(platform::MediaControl& mci) {
-  mci.SendString("close musik", nullptr, 0);
-  mci.SendString("close schuss", nullptr, 0);
+void CloseAudio(MediaControl& mci) {
+  mci.SendCommand("close musik", nullptr, 0);
+  mci.SendCommand("close schuss", nullptr, 0);
 }
 
-}  // namespace zarven::audio
+}  // namespace zarven::sound

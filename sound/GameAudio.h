@@ -4,19 +4,19 @@
 // frame's, and any change starts the piece again from the beginning.
 #include "sound/MediaControl.h"
 
-namespace zarven::audio {
+namespace zarven::sound {
 
-// At start-up: opens and starts the music, takes its first mode text into MusicModeNow
-// and MusicModePrev, then opens the shot sound "schuss".
-void OpenAudio(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]);
+// At start-up: opens and starts the music, takes its first mode text into musicModeNow
+// and musicModePrev, then opens the shot sound "schuss".
+void OpenAudio(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]);
 
 // Once per frame, in every state: restarts the music whenever its mode text changed.
-void PollMusic(platform::MediaControl& mci, char (&MusicModeNow)[256], char (&MusicModePrev)[257]);
+void PollMusic(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]);
 
 // On every shot: starts the shot sound from its beginning, cutting off the previous one.
-void PlayShotSound(platform::MediaControl& mci);
+void PlayShotSound(MediaControl& mci);
 
-// When the main window goes: closes the music, then the shot sound.
-void CloseAudio(platform::MediaControl& mci);
+// At shutdown: closes the music, then the shot sound.
+void CloseAudio(MediaControl& mci);
 
-}  // namespace zarven::audio
+}  // namespace zarven::sound

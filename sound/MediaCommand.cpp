@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace zarven::platform {
+namespace zarven::sound {
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -83,4 +83,4 @@ ParsedMediaCommand ParseMediaCommand(std::string_view text) {
   return {kMediaOk, c};
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::sound

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarven::platform {
+namespace zarven::sound {
 
 // Result codes of the media interpreter (0 is success).
 enum MediaError : std::uint32_t {
@@ -42,4 +42,4 @@ ParsedMediaCommand ParseMediaCommand(std::string_view text);
 // Aliases name the same device whatever their case.
 std::string AliasKey(std::string_view alias);
 
-}  // namespace zarven::platform
+}  // namespace zarven::sound

@@ -20,7 +20,7 @@
 
 #include "formats/MidiLength.h"
 
-namespace zarven::platform {
+namespace zarven::sound {
 namespace {
 
 constexpr int kSampleRate = 44100;
@@ -258,7 +258,7 @@ MediaCommandInterpreter::~MediaCommandInterpreter() {
   Mix_Quit();
 }
 
-std::uint32_t MediaCommandInterpreter::SendString(const char* command, char* returnBuffer, unsigned capacity) {
+std::uint32_t MediaCommandInterpreter::SendCommand(const char* command, char* returnBuffer, unsigned capacity) {
   std::string answer;
   const std::uint32_t result = command ? Run(command, answer) : kMediaUnknownCommand;
   if (result != kMediaOk) answer.clear();
@@ -312,7 +312,7 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
     if (!soundFont_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
     auto bytes = ReadWholeFile(command.file);
     if (!bytes) return kMediaCannotOpenFile;
-    const std::optional<double> seconds = MidiLengthSeconds(*bytes);
+    const std::optional<double> seconds = formats::MidiLengthSeconds(*bytes);
     if (!seconds) return kMediaCannotOpenFile;
     device->isMusic = true;
     device->midiBytes = std::move(*bytes);
@@ -388,4 +388,4 @@ void MediaCommandInterpreter::Release(Device& device) {
   }
 }
 
-}  // namespace zarven::platform
+}  // namespace zarven::sound

@@ -17,7 +17,7 @@
 #include "sound/MediaCommand.h"
 #include "sound/MediaControl.h"
 
-namespace zarven::platform {
+namespace zarven::sound {
 
 // Why the file at `path` cannot be used as a soundfont, in words; empty when it can (it is a
 // SoundFont 2 file whose chunks are whole and whose preset data is all there).
@@ -44,7 +44,7 @@ class MediaCommandInterpreter final : public MediaControl {
   MediaCommandInterpreter(const MediaCommandInterpreter&) = delete;
   MediaCommandInterpreter& operator=(const MediaCommandInterpreter&) = delete;
 
-  std::uint32_t SendString(const char* command, char* returnBuffer, unsigned capacity) override;
+  std::uint32_t SendCommand(const char* command, char* returnBuffer, unsigned capacity) override;
 
   // False when not even the dummy driver could be opened; every open then fails.
   bool HasSoundOutput() const { return soundReady_; }
@@ -76,4 +76,4 @@ class MediaCommandInterpreter final : public MediaControl {
   const Device* currentMusic_ = nullptr;                    // the mixer plays one music stream at a time
 };
 
-}  // namespace zarven::platform
+}  // namespace zarven::sound

@@ -4,7 +4,7 @@
 // interface, so its tests run with a fake and need no sound device.
 #include <cstdint>
 
-namespace zarven::platform {
+namespace zarven::sound {
 
 class MediaControl {
  public:
@@ -12,7 +12,7 @@ class MediaControl {
   // Runs one command. Returns 0 on success and a non-zero error code otherwise. When
   // returnBuffer is not null and capacity is not 0, the answer is written there as a
   // zero-terminated text cut to the capacity (empty for commands without an answer).
-  virtual std::uint32_t SendString(const char* command, char* returnBuffer, unsigned capacity) = 0;
+  virtual std::uint32_t SendCommand(const char* command, char* returnBuffer, unsigned capacity) = 0;
 };
 
-}  // namespace zarven::platform
+}  // namespace zarven::sound

@@ -9,8 +9,8 @@ namespace zarven::tools {
 
 namespace {
 
+using formats::TriMesh;
 using glm::vec3;
-using platform::TriMesh;
 
 // Smoothing groups (bit masks): faces share normals only within a group; 0 is flat.
 constexpr std::uint32_t kBody = 1, kGlass = 2, kWeapon = 4, kFlat = 0;
@@ -238,8 +238,8 @@ TriMesh Missiles() {
 
 }  // namespace
 
-platform::Mesh3ds BuildFighter() {
-  platform::Mesh3ds m;
+formats::Mesh3ds BuildFighter() {
+  formats::Mesh3ds m;
   m.meshes.push_back(Fuselage());
   m.meshes.push_back(Canopy());
   m.meshes.push_back(Wings());

@@ -8,6 +8,6 @@
 
 namespace zarven::tools {
 
-platform::Mesh3ds BuildFighter();
+formats::Mesh3ds BuildFighter();
 
 }  // namespace zarven::tools

@@ -169,7 +169,7 @@ std::vector<std::uint8_t> MakeFontPixels(const std::string& fontPath) {
 }
 
 std::vector<std::uint8_t> MakeFontBmp(const std::string& fontPath) {
-  return EncodeRgbBmp(kFontWidth, kFontHeight, MakeFontPixels(fontPath));
+  return formats::EncodeRgbBmp(kFontWidth, kFontHeight, MakeFontPixels(fontPath));
 }
 
 }  // namespace zarven::tools

@@ -54,12 +54,12 @@ JetSamples DrawJet(int side) {
                    -std::numeric_limits<double>::infinity());
   out.colour.assign(out.depth.size(), Rgb{0, 0, 0});
 
-  const platform::Mesh3ds jet = BuildFighter();
+  const formats::Mesh3ds jet = BuildFighter();
   // Nose (+x) towards the upper right: turned 45 degrees, wings along the other diagonal.
   const double c = std::sqrt(0.5);
   auto plan = [c](const glm::vec3& p) { return glm::dvec3(c * (p.x - p.y), c * (p.x + p.y), p.z); };
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-  for (const platform::TriMesh& mesh : jet.meshes)
+  for (const formats::TriMesh& mesh : jet.meshes)
     for (const glm::vec3& p : mesh.vertices) {
       const glm::dvec3 q = plan(p);
       lo = std::min({lo, q.x, q.y});
@@ -70,7 +70,7 @@ JetSamples DrawJet(int side) {
   const glm::dvec3 light = glm::normalize(glm::dvec3(-0.5, 0.6, 0.8));
   const Rgb metal{196, 200, 210}, shade{58, 62, 78};
 
-  for (const platform::TriMesh& mesh : jet.meshes)
+  for (const formats::TriMesh& mesh : jet.meshes)
     for (const auto& face : mesh.faces) {
       glm::dvec3 p[3];
       for (int k = 0; k < 3; ++k) {
@@ -142,6 +142,6 @@ std::vector<std::uint8_t> MakeIconPixels(int size) {
   return rgba;
 }
 
-std::vector<std::uint8_t> MakeIconPng(int size) { return EncodePng(size, size, 4, MakeIconPixels(size)); }
+std::vector<std::uint8_t> MakeIconPng(int size) { return formats::EncodePng(size, size, 4, MakeIconPixels(size)); }
 
 }  // namespace zarven::tools

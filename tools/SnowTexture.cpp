@@ -121,7 +121,8 @@ std::vector<std::uint8_t> MakeSnowPixels(const std::vector<std::uint8_t>& height
 }
 
 std::vector<std::uint8_t> MakeSnowJpeg(const std::vector<std::uint8_t>& heights) {
-  return EncodeJpeg({.width = kSnowSize, .height = kSnowSize, .channels = 3}, MakeSnowPixels(heights), kJpegQuality);
+  return formats::EncodeJpeg({.width = kSnowSize, .height = kSnowSize, .channels = 3}, MakeSnowPixels(heights),
+                             kJpegQuality);
 }
 
 std::vector<std::uint8_t> MakeDetailPixels() {
@@ -146,7 +147,8 @@ std::vector<std::uint8_t> MakeDetailPixels() {
 }
 
 std::vector<std::uint8_t> MakeDetailJpeg() {
-  return EncodeJpeg({.width = kDetailSize, .height = kDetailSize, .channels = 1}, MakeDetailPixels(), kJpegQuality);
+  return formats::EncodeJpeg({.width = kDetailSize, .height = kDetailSize, .channels = 1}, MakeDetailPixels(),
+                             kJpegQuality);
 }
 
 }  // namespace zarven::tools

@@ -74,7 +74,7 @@ std::vector<std::uint8_t> MakeTerrainHeights() {
 }
 
 std::vector<std::uint8_t> MakeTerrainBmp(const std::vector<std::uint8_t>& heights) {
-  return EncodeGreyBmp(kTerrainSize, kTerrainSize, heights);
+  return formats::EncodeGreyBmp(kTerrainSize, kTerrainSize, heights);
 }
 
 }  // namespace zarven::tools

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-namespace zarven::scores {
+namespace zarven::platform {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string ReplaceFileAtomically(const std::string& path, std::span<const std::
   return {};
 }
 
-}  // namespace zarven::scores
+}  // namespace zarven::platform

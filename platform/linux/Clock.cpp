@@ -4,7 +4,7 @@
 
 namespace zarven::platform {
 
-std::uint32_t SystemTicks::GetTickCount() {
+std::uint32_t SystemTicks::Milliseconds() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   const std::uint64_t ms =

@@ -4,7 +4,7 @@
 #include "render/gl/ShaderProgram.h"
 #include "scene/View.h"
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 
 inline constexpr const char* kFogUniformsGlsl = R"(
 uniform int uFogOn;
@@ -23,11 +23,11 @@ vec3 ApplyFog(vec3 color, float eyeDepth) {
 )";
 
 // For a program in use whose source holds kFogUniformsGlsl.
-inline void SetFogUniforms(const ShaderProgram& program, bool fogOn, const TGLFogEnvironment& fog) {
+inline void SetFogUniforms(const ShaderProgram& program, bool fogOn, const scene::Fog& fog) {
   program.Set("uFogOn", fogOn ? 1 : 0);
   program.Set("uFogStart", fog.FogStart);
   program.Set("uFogEnd", fog.FogEnd);
   program.Set("uFogColor", fog.FogColor);
 }
 
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

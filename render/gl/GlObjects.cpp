@@ -1,6 +1,6 @@
 #include "render/gl/GlObjects.h"
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 
 void DeleteBuffer(GLuint name) { glDeleteBuffers(1, &name); }
 void DeleteVertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
@@ -23,4 +23,4 @@ Texture MakeTexture() {
   return Texture(n);
 }
 
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 
 template <void (*Delete)(GLuint)>
 class GlName {
@@ -47,4 +47,4 @@ Buffer MakeBuffer();
 VertexArray MakeVertexArray();
 Texture MakeTexture();
 
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

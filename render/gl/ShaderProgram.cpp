@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 namespace {
 
 GLuint Compile(const char* name, GLenum kind, const char* source) {
@@ -65,4 +65,4 @@ void ShaderProgram::Set(const char* name, const glm::vec3& v) const {
 void ShaderProgram::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }
 void ShaderProgram::Set(const char* name, int v) const { glUniform1i(Uniform(name), v); }
 
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

@@ -4,7 +4,7 @@
 
 #include "render/gl/GlObjects.h"
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 
 // A linked vertex + fragment program; throws std::runtime_error with the compiler's log.
 class ShaderProgram {
@@ -23,4 +23,4 @@ class ShaderProgram {
   Program program_;
 };
 
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

@@ -4,17 +4,19 @@
 
 #include "scene/Material.h"
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 
-inline GLint MagFilterOf(TGLMagFilter f) { return f == TGLMagFilter::maNearest ? GL_NEAREST : GL_LINEAR; }
+inline GLint MagFilterOf(scene::Magnification f) {
+  return f == scene::Magnification::kNearest ? GL_NEAREST : GL_LINEAR;
+}
 
-inline GLint MinFilterOf(TGLMinFilter f) {
+inline GLint MinFilterOf(scene::Minification f) {
   switch (f) {
-    case TGLMinFilter::miNearest: return GL_NEAREST;
-    case TGLMinFilter::miLinear: return GL_LINEAR;
-    case TGLMinFilter::miLinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
+    case scene::Minification::kNearest: return GL_NEAREST;
+    case scene::Minification::kLinear: return GL_LINEAR;
+    case scene::Minification::kLinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
   }
   return GL_LINEAR;
 }
 
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

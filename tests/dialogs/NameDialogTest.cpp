@@ -63,7 +63,7 @@ Outcome Ask(const std::vector<std::vector<std::string>>& steps, std::function<vo
   bool afterwardsDone = false;
   std::thread player;
   const auto start = Clock::now();
-  outcome.name = AskPlayerName([&] {
+  outcome.name = dialogs::AskPlayerName([&] {
     ++outcome.ticks;
     Fl_Window* dialog = Fl::first_window();
     if (!dialog) return;
@@ -135,7 +135,7 @@ TEST_F(NameDialogTest, PastedControlCharactersAreDroppedAndDoNotCountTowardTheLi
   Fl::copy(pasted.c_str(), static_cast<int>(pasted.size()), 1);  // the clipboard, as another program's copy
   const Outcome outcome = Ask({{"key", "Tab", "ctrl+a", "BackSpace", "ctrl+v"}, {"key", "Return"}});
   EXPECT_EQ(outcome.name, "abcdefghijkl");
-  EXPECT_EQ(WithoutControlCharacters(std::string("x\x1fy\x7fz\x80\xff", 7)), "xyz\x80\xff");
+  EXPECT_EQ(dialogs::WithoutControlCharacters(std::string("x\x1fy\x7fz\x80\xff", 7)), "xyz\x80\xff");
 }
 
 TEST_F(NameDialogTest, TheCloseBoxKeepsTheTypedNameInWindows1252) {
@@ -174,39 +174,39 @@ TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlapsAtEveryTextScale) 
   for (const double scale : {1.0, 1.5, 2.0}) {
     SCOPED_TRACE(scale);
     const auto S = [scale](int v) { return platform::Scaled(scale, v); };
-    TInputNameForm form(scale);
-    form.Show();
+    dialogs::NameDialog dialog(scale);
+    dialog.Show();
     Fl::check();
-    ASSERT_EQ(form.Window()->w(), S(316));
-    ASSERT_EQ(form.Window()->h(), S(252));
+    ASSERT_EQ(dialog.Window()->w(), S(316));
+    ASSERT_EQ(dialog.Window()->h(), S(252));
     const auto expectBox = [](const Fl_Widget* w, const Box& planned) {
       EXPECT_EQ(std::vector<int>({w->x(), w->y(), w->w(), w->h()}),
                 std::vector<int>({planned.x, planned.y, planned.w, planned.h}));
     };
-    expectBox(reinterpret_cast<Fl_Widget*>(form.BitBtn1), {S(95), S(224), S(126), S(25)});
-    expectBox(form.Edit1, {S(80), S(56), S(217), S(21)});
-    expectBox(reinterpret_cast<Fl_Widget*>(form.Panel32), {0, 0, S(316), S(33)});
-    expectBox(form.Label3, {S(16), S(136), S(266), S(54)});
-    EXPECT_EQ(form.Label1->labelsize(), S(11));
-    EXPECT_EQ(form.Edit1->textsize(), S(11));
-    EXPECT_EQ(form.Label3->labelsize(), S(13));
+    expectBox(reinterpret_cast<Fl_Widget*>(dialog.okButton), {S(95), S(224), S(126), S(25)});
+    expectBox(dialog.nameInput, {S(80), S(56), S(217), S(21)});
+    expectBox(reinterpret_cast<Fl_Widget*>(dialog.header), {0, 0, S(316), S(33)});
+    expectBox(dialog.notice, {S(16), S(136), S(266), S(54)});
+    EXPECT_EQ(dialog.prompt->labelsize(), S(11));
+    EXPECT_EQ(dialog.nameInput->textsize(), S(11));
+    EXPECT_EQ(dialog.notice->labelsize(), S(13));
 
     const Box client{0, 0, S(316), S(252)};
     const Box panelInside{S(2), S(2), S(312), S(29)};  // within the two bevels
-    const Box header = TextOf(reinterpret_cast<Fl_Widget*>(form.RxLabel33), false);
-    const Box prompt = TextOf(form.Label1, false);
-    const Box notice = TextOf(form.Label3, true);
+    const Box header = TextOf(reinterpret_cast<Fl_Widget*>(dialog.caption), false);
+    const Box prompt = TextOf(dialog.prompt, false);
+    const Box notice = TextOf(dialog.notice, true);
     EXPECT_TRUE(panelInside.Contains(header));
-    EXPECT_TRUE(BoxOf(form.Label1).Contains(prompt));
-    EXPECT_TRUE(BoxOf(form.Label3).Contains(notice)) << notice.w << "x" << notice.h;
+    EXPECT_TRUE(BoxOf(dialog.prompt).Contains(prompt));
+    EXPECT_TRUE(BoxOf(dialog.notice).Contains(notice)) << notice.w << "x" << notice.h;
 
-    const std::vector<Box> parts{BoxOf(reinterpret_cast<Fl_Widget*>(form.Panel32)), prompt, BoxOf(form.Edit1), notice,
-                                 BoxOf(reinterpret_cast<Fl_Widget*>(form.BitBtn1))};
+    const std::vector<Box> parts{BoxOf(reinterpret_cast<Fl_Widget*>(dialog.header)), prompt, BoxOf(dialog.nameInput),
+                                 notice, BoxOf(reinterpret_cast<Fl_Widget*>(dialog.okButton))};
     for (std::size_t i = 0; i < parts.size(); ++i) {
       EXPECT_TRUE(client.Contains(parts[i])) << i;
       for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
     }
-    EXPECT_EQ(Fl::focus(), reinterpret_cast<Fl_Widget*>(form.BitBtn1));
+    EXPECT_EQ(Fl::focus(), reinterpret_cast<Fl_Widget*>(dialog.okButton));
   }
 }
 

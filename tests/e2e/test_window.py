@@ -82,13 +82,13 @@ class MainWindow(harness.GameTestCase):
         self.display.xdotool("key", "Escape")
         self.assertEqual(game.wait_exit(), 0)
 
-    def test_sigterm_ends_the_program_through_form_destroy(self):
+    def test_sigterm_ends_the_program_through_its_shutdown(self):
         # gdb reports when the destruction handler runs, in the real program.
         home = tempfile.mkdtemp(prefix="zarven-home-")
         self.addCleanup(shutil.rmtree, home, True)
         gdb = subprocess.Popen(
             ["gdb", "-q", "-batch", "-ex", "set pagination off", "-ex", "handle SIGTERM nostop noprint pass",
-             "-ex", 'dprintf zarven::app::TForm1::FormDestroy,"FormDestroy ran\\n"', "-ex", "run",
+             "-ex", 'dprintf zarven::game::Game::Stop,"Stop ran\\n"', "-ex", "run",
              "-ex", "printf \"exit %d\\n\", $_exitcode", harness.EXE],
             cwd=harness.DATA_DIR, env=harness.program_env(self.display, home), stdout=subprocess.PIPE,
             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True)
@@ -110,7 +110,7 @@ class MainWindow(harness.GameTestCase):
                                                         check=False).stdout.strip(), what="the program's pid")
         os.kill(int(pid), 15)
         out, _ = gdb.communicate(timeout=120)
-        self.assertIn("FormDestroy ran", out)
+        self.assertIn("Stop ran", out)
         self.assertIn("exit 0", out)
 
 

@@ -10,7 +10,7 @@
 namespace zarven::testing {
 namespace {
 
-using platform::MidiLengthSeconds;
+using formats::MidiLengthSeconds;
 
 struct LengthCase {
   std::string name;

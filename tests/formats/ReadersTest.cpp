@@ -21,7 +21,7 @@
 #include <utility>
 
 namespace fs = std::filesystem;
-using namespace zarven::platform;
+using namespace zarven::formats;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -85,7 +85,7 @@ std::uint32_t Colour(int x, int y) {
   return static_cast<std::uint32_t>((10 * x + 1) << 16 | (20 * y + 2) << 8 | (30 + x + y));
 }
 
-Bytes Fighter3ds() { return zarven::tools::Encode3ds(zarven::tools::BuildFighter()); }
+Bytes Fighter3ds() { return zarven::formats::Encode3ds(zarven::tools::BuildFighter()); }
 Bytes TerrainBmp() { return zarven::tools::MakeTerrainBmp(zarven::tools::MakeTerrainHeights()); }
 Bytes DetailJpeg() { return zarven::tools::MakeDetailJpeg(); }
 
@@ -178,14 +178,15 @@ TEST(JpegReader, ReturnsGreyAsOneChannelAndColourAsRgb) {
     rgb[static_cast<std::size_t>(i * 3 + 1)] = static_cast<std::uint8_t>(i / w < h / 2 ? 20 : 200);  // green below
     rgb[static_cast<std::size_t>(i * 3 + 2)] = 30;
   }
-  const Image g = DecodeJpeg(zarven::tools::EncodeJpeg({.width = w, .height = h, .channels = 1}, grey, 95), "grey.jpg");
+  const Image g =
+      DecodeJpeg(zarven::formats::EncodeJpeg({.width = w, .height = h, .channels = 1}, grey, 95), "grey.jpg");
   ASSERT_EQ(g.channels, 1);
   ASSERT_EQ(g.width, w);
   ASSERT_EQ(g.height, h);
   EXPECT_NEAR(g.pixels[2], 40, 6);
   EXPECT_NEAR(g.pixels[static_cast<std::size_t>(w - 3)], 220, 6);
   const Image c =
-      DecodeJpeg(zarven::tools::EncodeJpeg({.width = w, .height = h, .channels = 3}, rgb, 95), "colour.jpg");
+      DecodeJpeg(zarven::formats::EncodeJpeg({.width = w, .height = h, .channels = 3}, rgb, 95), "colour.jpg");
   ASSERT_EQ(c.channels, 3);
   const std::uint8_t* top = &c.pixels[static_cast<std::size_t>((2 * w + 2) * 3)];
   const std::uint8_t* bottom = &c.pixels[static_cast<std::size_t>(((h - 3) * w + 2) * 3)];
@@ -205,13 +206,13 @@ TEST(JpegReader, TurnsCmykInkIntoRgbInAdobesInvertedFormsAndThePlainOne) {
   for (int y = 0; y < h; ++y)
     for (const auto& ink : inks)
       for (int x = 0; x < 16; ++x) cmyk.insert(cmyk.end(), ink.begin(), ink.end());
-  using zarven::tools::CmykForm;
+  using zarven::formats::CmykForm;
   const std::pair<CmykForm, const char*> forms[] = {
       {CmykForm::kAdobe, "Adobe CMYK"}, {CmykForm::kAdobeYcck, "Adobe YCCK"}, {CmykForm::kPlain, "plain CMYK"}};
   for (const auto& [form, what] : forms) {
     SCOPED_TRACE(what);
     const Image img =
-        DecodeJpeg(zarven::tools::EncodeJpeg({.width = w, .height = h, .channels = 4}, cmyk, 100, form), "print.jpg");
+        DecodeJpeg(zarven::formats::EncodeJpeg({.width = w, .height = h, .channels = 4}, cmyk, 100, form), "print.jpg");
     ASSERT_EQ(img.channels, 3);
     ASSERT_EQ(img.width, w);
     ASSERT_EQ(img.height, h);
@@ -224,7 +225,7 @@ TEST(JpegReader, TurnsCmykInkIntoRgbInAdobesInvertedFormsAndThePlainOne) {
     }
   }
   // Components of no colour space (here two) are still the decoder's error, naming the file.
-  ExpectNamedError(zarven::tools::EncodeJpeg({.width = 16, .height = 16, .channels = 2}, Bytes(512, 90), 90),
+  ExpectNamedError(zarven::formats::EncodeJpeg({.width = 16, .height = 16, .channels = 2}, Bytes(512, 90), 90),
                    "two.jpg");
 }
 

@@ -26,7 +26,7 @@ TEST(Utf8ToWindows1252Test, OneBytePerCharacterAndQuestionMarksForTheRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.expected);
+    EXPECT_EQ(formats::Utf8ToWindows1252(c.utf8), c.expected);
   }
 }
 

@@ -6,8 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const auto mesh = zarven::platform::Decode3ds({data, size}, "fuzz.3ds");
-    const auto draw = zarven::platform::BuildDrawMesh(mesh);
+    const auto mesh = zarven::formats::Decode3ds({data, size}, "fuzz.3ds");
+    const auto draw = zarven::formats::BuildDrawMesh(mesh);
     for (std::uint32_t i : draw.indices)
       if (i >= draw.positions.size()) __builtin_trap();
   } catch (const std::runtime_error&) {

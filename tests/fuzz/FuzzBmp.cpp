@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const auto img = zarven::platform::DecodeBmp({data, size}, "fuzz.bmp");
+    const auto img = zarven::formats::DecodeBmp({data, size}, "fuzz.bmp");
     if (img.pixels.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) *
                                  static_cast<std::size_t>(img.channels))
       __builtin_trap();

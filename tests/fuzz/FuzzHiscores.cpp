@@ -15,8 +15,8 @@
 
 namespace {
 
-std::string g_file;                        // a private "hiscore.lst", rewritten per input
-zarven::scores::THiscoreTable g_defaults;  // the table as loaded without a file
+std::string g_file;                       // a private "hiscore.lst", rewritten per input
+zarven::scores::HiscoreTable g_defaults;  // the table as loaded without a file
 
 void RemoveFolder() {
   std::remove(g_file.c_str());
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
   }
-  scores::THiscoreTable table;
+  scores::HiscoreTable table;
   scores::LoadHiscores(table, g_file);
 
   const auto image = table.Image();
@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::equal(data, data + covered, image.begin())) __builtin_trap();
   if (!std::equal(image.begin() + covered, image.end(), defaults.begin() + covered)) __builtin_trap();
 
-  scene::THUDText text[scores::kHiscoreRanks];
-  scores::HiscoreLines lines;
+  scene::HudText text[scores::kHiscoreRanks];
+  scores::ListLines lines;
   for (int i = 0; i < scores::kHiscoreRanks; ++i) lines[static_cast<std::size_t>(i)] = &text[i];
   const auto checkLines = [&] {
-    for (const scene::THUDText& line : text)
+    for (const scene::HudText& line : text)
       if (line.Text.size() < 15 || line.Text.size() > 15 + scores::kHiscoreNameCapacity) __builtin_trap();
   };
   scores::ShowHiscores(table, lines);

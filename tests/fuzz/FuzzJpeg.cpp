@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const auto img = zarven::platform::DecodeJpeg({data, size}, "fuzz.jpg");
+    const auto img = zarven::formats::DecodeJpeg({data, size}, "fuzz.jpg");
     if (img.pixels.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) *
                                  static_cast<std::size_t>(img.channels))
       __builtin_trap();

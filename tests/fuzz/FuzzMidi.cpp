@@ -7,6 +7,6 @@
 #include "formats/MidiLength.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  (void)zarven::platform::MidiLengthSeconds(std::span<const std::uint8_t>(data, size));
+  (void)zarven::formats::MidiLengthSeconds(std::span<const std::uint8_t>(data, size));
   return 0;
 }

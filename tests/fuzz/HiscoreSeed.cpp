@@ -14,13 +14,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
     return 2;
   }
-  scores::THiscoreTable table;
+  scores::HiscoreTable table;
   scores::LoadHiscores(table, "");  // no file: the defaults
-  std::array<scene::THUDText, scores::kHiscoreRanks> text;
-  scores::HiscoreLines lines;
+  std::array<scene::HudText, scores::kHiscoreRanks> text;
+  scores::ListLines lines;
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = &text[i];
   scores::InsertHiscore(table, lines, 275, "Seed player");
-  const std::string error = scores::ReplaceFileAtomically(argv[1], table.Image());
+  const std::string error = platform::ReplaceFileAtomically(argv[1], table.Image());
   if (error.empty()) return 0;
   std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
   return 1;

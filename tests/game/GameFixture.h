@@ -1,5 +1,5 @@
 #pragma once
-// The main window with fake platform services (FakeServices.h). No window, GL or sound.
+// The game with fake platform services (tests/support/Fakes.h). No window, GL or sound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace zarven::testing {
 
-class FormTest : public ::testing::Test {
+class GameTest : public ::testing::Test {
  protected:
   FakeTicks ticks;
   FakeKeys keys;
@@ -18,17 +18,17 @@ class FormTest : public ::testing::Test {
   FakeErrors errors;
   FakeMedia media;
   int closeRequests = 0;
-  app::TForm1 form{app::FormServices{ticks, keys, desktop, errors, media, [this] { ++closeRequests; },
+  game::Game game{game::GameServices{ticks, keys, desktop, errors, media, [this] { ++closeRequests; },
                                      [] { return std::string("Tester"); }}};
 
-  FormTest() { form.GLSceneViewer1.Width = 1024; }
+  GameTest() { game.view.Width = 1024; }
 
   // One frame of the frame clock, `dt` seconds after the previous one.
-  void Frame(double dt) { form.GLCadencer1Progress(dt, 0.0); }
+  void Frame(double dt) { game.OnFrame(dt, 0.0); }
   // Advance the tick counter and deliver a timer tick.
   void TickAt(std::uint32_t now) {
     ticks.now = now;
-    form.Timer1Timer();
+    game.OnSecond();
   }
 };
 

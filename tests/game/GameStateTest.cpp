@@ -10,28 +10,28 @@
 namespace zarven::testing {
 namespace {
 
-using GameState = FormTest;
+using GameState = GameTest;
 
 TEST_F(GameState, StartsIdleWithBannerAndNothingElse) {
-  EXPECT_FALSE(form.Running);
-  EXPECT_FALSE(form.EscLatch);
-  EXPECT_EQ(form.Score, 0);
-  EXPECT_TRUE(form.HUDText2->Visible);
-  EXPECT_EQ(form.HUDText1->Text, "");
-  EXPECT_EQ(form.PickedProxy, nullptr);
-  EXPECT_EQ(form.PlayerName, "");
+  EXPECT_FALSE(game.running);
+  EXPECT_FALSE(game.escapeLatch);
+  EXPECT_EQ(game.score, 0);
+  EXPECT_TRUE(game.titleBanner->Visible);
+  EXPECT_EQ(game.scoreLine->Text, "");
+  EXPECT_EQ(game.pickedProxy, nullptr);
+  EXPECT_EQ(game.playerName, "");
 }
 
 TEST_F(GameState, AnyButtonStartsAGameAndIdleTicksChangeNothing) {
   for (int button : {1, 2, 3}) {
-    form.Running = false;
+    game.running = false;
     ticks.now = 1234;
-    form.Timer1Timer();  // idle tick
-    EXPECT_EQ(form.HUDText1->Text, "");
-    form.GLSceneViewer1MouseDown(button, 500, 300);
-    EXPECT_TRUE(form.Running) << button;
-    EXPECT_FALSE(form.HUDText2->Visible);
-    EXPECT_EQ(form.StartTick, 1234u);
+    game.OnSecond();  // idle tick
+    EXPECT_EQ(game.scoreLine->Text, "");
+    game.OnMouseDown(button, 500, 300);
+    EXPECT_TRUE(game.running) << button;
+    EXPECT_FALSE(game.titleBanner->Visible);
+    EXPECT_EQ(game.startTick, 1234u);
     EXPECT_TRUE(media.sent.empty()) << "the starting press plays no sound";
   }
 }
@@ -41,46 +41,46 @@ TEST_F(GameState, GameEndsAtTheFirstTickWith180WholeSecondsPassed) {
   const std::uint32_t starts[] = {1000u, std::numeric_limits<std::uint32_t>::max() - 90000u, 0x80000000u + 12345u};
   for (std::uint32_t start : starts) {
     SCOPED_TRACE(start);
-    form.Running = false;
+    game.running = false;
     ticks.now = start;
-    form.GLSceneViewer1MouseDown(1, 10, 10);
-    form.Score = 70;
+    game.OnMouseDown(1, 10, 10);
+    game.score = 70;
     TickAt(start + 400);
-    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 180");
+    EXPECT_EQ(game.scoreLine->Text, "SCORE: 70 TIME: 180");
     TickAt(start + 1400);
-    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 179");
+    EXPECT_EQ(game.scoreLine->Text, "SCORE: 70 TIME: 179");
     TickAt(start + 179999);
-    EXPECT_TRUE(form.Running);
-    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 1");
+    EXPECT_TRUE(game.running);
+    EXPECT_EQ(game.scoreLine->Text, "SCORE: 70 TIME: 1");
     TickAt(start + 180000);
-    EXPECT_FALSE(form.Running);
-    EXPECT_TRUE(form.HUDText2->Visible);
+    EXPECT_FALSE(game.running);
+    EXPECT_TRUE(game.titleBanner->Visible);
     TickAt(start + 181000);  // idle: the last line stays
-    EXPECT_EQ(form.HUDText1->Text, "SCORE: 70 TIME: 0");
+    EXPECT_EQ(game.scoreLine->Text, "SCORE: 70 TIME: 0");
   }
 }
 
 TEST_F(GameState, ALateTickShowsANegativeTime) {
   ticks.now = 0;
-  form.GLSceneViewer1MouseDown(1, 10, 10);
+  game.OnMouseDown(1, 10, 10);
   TickAt(182500);
-  EXPECT_EQ(form.HUDText1->Text, "SCORE: 0 TIME: -2");
-  EXPECT_FALSE(form.Running);
+  EXPECT_EQ(game.scoreLine->Text, "SCORE: 0 TIME: -2");
+  EXPECT_FALSE(game.running);
 }
 
 TEST_F(GameState, EscapeEndsAGameButQuitsOnlyAfterReleaseAndPressAgain) {
-  form.GLSceneViewer1MouseDown(1, 10, 10);
+  game.OnMouseDown(1, 10, 10);
   keys.escapeHeld = true;
   Frame(0.016);
-  EXPECT_FALSE(form.Running);
-  EXPECT_TRUE(form.EscLatch);
-  EXPECT_TRUE(form.HUDText2->Visible);
+  EXPECT_FALSE(game.running);
+  EXPECT_TRUE(game.escapeLatch);
+  EXPECT_TRUE(game.titleBanner->Visible);
   Frame(0.016);  // still held: nothing
   Frame(0.016);
   EXPECT_EQ(closeRequests, 0);
   keys.escapeHeld = false;
   Frame(0.016);  // released: the latch clears
-  EXPECT_FALSE(form.EscLatch);
+  EXPECT_FALSE(game.escapeLatch);
   EXPECT_EQ(closeRequests, 0);
   keys.escapeHeld = true;
   Frame(0.016);
@@ -89,29 +89,29 @@ TEST_F(GameState, EscapeEndsAGameButQuitsOnlyAfterReleaseAndPressAgain) {
 
 TEST_F(GameState, TimeoutWhileEscapeIsHeldDoesNotLatchSoTheNextFrameQuits) {
   ticks.now = 0;
-  form.GLSceneViewer1MouseDown(1, 10, 10);
+  game.OnMouseDown(1, 10, 10);
   keys.escapeHeld = true;
   TickAt(180000);
-  EXPECT_FALSE(form.Running);
-  EXPECT_FALSE(form.EscLatch);
+  EXPECT_FALSE(game.running);
+  EXPECT_FALSE(game.escapeLatch);
   Frame(0.016);
   EXPECT_EQ(closeRequests, 1);
 }
 
 TEST_F(GameState, AStartWhileLatchedEndsInItsFirstFrameAndHandsOnScoreZero) {
-  form.GLSceneViewer1MouseDown(1, 10, 10);
-  form.Score = 40;
+  game.OnMouseDown(1, 10, 10);
+  game.score = 40;
   keys.escapeHeld = true;
   Frame(0.016);
-  ASSERT_TRUE(form.EscLatch);
-  form.GLSceneViewer1MouseDown(1, 10, 10);  // Escape still held
-  EXPECT_TRUE(form.Running);
-  EXPECT_EQ(form.Score, 0);
-  EXPECT_EQ(form.hiscore1->Text, "") << "the list is hidden during a game";
+  ASSERT_TRUE(game.escapeLatch);
+  game.OnMouseDown(1, 10, 10);  // Escape still held
+  EXPECT_TRUE(game.running);
+  EXPECT_EQ(game.score, 0);
+  EXPECT_EQ(game.hiscoreLines[0]->Text, "") << "the list is hidden during a game";
   Frame(0.016);
-  EXPECT_FALSE(form.Running);
-  EXPECT_TRUE(form.EscLatch);
-  EXPECT_FALSE(form.hiscore9->Text.empty()) << "the list is shown again";
+  EXPECT_FALSE(game.running);
+  EXPECT_TRUE(game.escapeLatch);
+  EXPECT_FALSE(game.hiscoreLines[8]->Text.empty()) << "the list is shown again";
   EXPECT_EQ(closeRequests, 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(GameState, EveryFrameWatchesTheMusicFirst) {
   ASSERT_FALSE(media.sent.empty());
   EXPECT_EQ(media.sent.front(), "status musik mode");
   media.sent.clear();
-  form.GLSceneViewer1MouseDown(1, 10, 10);
+  game.OnMouseDown(1, 10, 10);
   keys.escapeHeld = true;
   Frame(0.016);
   ASSERT_FALSE(media.sent.empty());
@@ -132,11 +132,11 @@ TEST_F(GameState, EveryFrameWatchesTheMusicFirst) {
 // without trying.
 TEST_F(GameState, AFailedSaveIsShownAndTheNextSaveWritesTheScoreToo) {
   scores::test::TempFolder folder;
-  scores::LoadHiscores(form.Hiscores);
-  form.PlayerName = "Tester";
+  scores::LoadHiscores(game.hiscores);
+  game.playerName = "Tester";
   auto play = [&](std::int32_t score) {
-    form.GLSceneViewer1MouseDown(1, 10, 10);
-    form.Score = score;
+    game.OnMouseDown(1, 10, 10);
+    game.score = score;
     keys.escapeHeld = true;
     Frame(0.016);
     keys.escapeHeld = false;
@@ -147,26 +147,26 @@ TEST_F(GameState, AFailedSaveIsShownAndTheNextSaveWritesTheScoreToo) {
   ASSERT_EQ(errors.shown.size(), 1u);
   EXPECT_NE(errors.shown[0].find("hiscore.lst could not be read (it is a folder)"), std::string::npos)
       << errors.shown[0];
-  EXPECT_EQ(form.hiscore1->Text, scores::PadScore("500") + "TESTER");
+  EXPECT_EQ(game.hiscoreLines[0]->Text, scores::PadScore("500") + "TESTER");
   EXPECT_TRUE(std::filesystem::is_directory("hiscore.lst"));
 
   std::filesystem::remove("hiscore.lst");
   play(300);
   EXPECT_EQ(errors.shown.size(), 1u);
-  scores::THiscoreTable saved;
+  scores::HiscoreTable saved;
   scores::LoadHiscores(saved);
-  const auto image = form.Hiscores.Image();
+  const auto image = game.hiscores.Image();
   EXPECT_TRUE(std::equal(image.begin(), image.end(), saved.Image().begin()));
   EXPECT_EQ(saved.Rank(1).Name(), "TESTER");
-  EXPECT_EQ(saved.Rank(6).Score(), 300);
+  EXPECT_EQ(saved.Rank(6).score(), 300);
   EXPECT_EQ(saved.Rank(6).Name(), "TESTER");
 
   std::filesystem::remove("hiscore.lst");
-  form.SaveScores = false;
+  game.saveScores = false;
   play(1000);
   EXPECT_EQ(errors.shown.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists("hiscore.lst"));
-  EXPECT_EQ(form.hiscore1->Text, scores::PadScore("1000") + "TESTER");
+  EXPECT_EQ(game.hiscoreLines[0]->Text, scores::PadScore("1000") + "TESTER");
 }
 
 }  // namespace

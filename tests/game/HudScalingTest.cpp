@@ -13,7 +13,7 @@ namespace {
 class FakeDesktop final : public platform::DesktopSource {
  public:
   explicit FakeDesktop(std::vector<platform::Rect> rects) : rects_(std::move(rects)) {}
-  platform::Rect GetDesktopRect() override {
+  platform::Rect ScreenRect() override {
     const platform::Rect r = rects_[next_ < rects_.size() ? next_ : rects_.size() - 1];
     ++next_;
     return r;
@@ -29,7 +29,7 @@ class FakeDesktop final : public platform::DesktopSource {
 void ExpectFigure(float actual, double expected) {
   EXPECT_NEAR(actual, expected, 1e-6 * std::max(1.0, std::abs(expected)));
 }
-void ExpectPlace(const scene::THUDText& t, glm::dvec2 position, glm::dvec2 scale) {
+void ExpectPlace(const scene::HudText& t, glm::dvec2 position, glm::dvec2 scale) {
   SCOPED_TRACE(t.Name);
   ExpectFigure(t.Position.x, position.x);
   ExpectFigure(t.Position.y, position.y);
@@ -37,55 +37,55 @@ void ExpectPlace(const scene::THUDText& t, glm::dvec2 position, glm::dvec2 scale
   ExpectFigure(t.Scale.y, scale.y);
 }
 
-void ScaleAll(scene::TForm1Components& form, platform::DesktopSource& desktop) {
-  for (scene::THUDText* line : form.HiscoreLines()) ScaleHudToScreen(*line, desktop);
-  ScaleHudToScreen(*form.HUDText1, desktop);
-  ScaleHudToScreen(*form.HUDText2, desktop);
+void ScaleAll(scene::GameScene& scene, platform::DesktopSource& desktop) {
+  for (scene::HudText* line : scene.hiscoreLines) game::ScaleHudToScreen(*line, desktop);
+  game::ScaleHudToScreen(*scene.scoreLine, desktop);
+  game::ScaleHudToScreen(*scene.titleBanner, desktop);
 }
 
 TEST(ScaleHudToScreen, DesignScreenLeavesEveryTextUnchanged) {
-  scene::TForm1Components form;
+  scene::GameScene scene;
   FakeDesktop desktop({{0, 0, 1024, 786}});
-  ScaleAll(form, desktop);
-  ExpectPlace(*form.HUDText1, {75, 25}, {1, 1});
-  ExpectPlace(*form.HUDText2, {50, 100}, {1.5, 1.5});
-  for (int i = 0; i < 9; ++i) ExpectPlace(*form.HiscoreLines()[static_cast<size_t>(i)], {0, 200 + 50 * i}, {1, 1});
+  ScaleAll(scene, desktop);
+  ExpectPlace(*scene.scoreLine, {75, 25}, {1, 1});
+  ExpectPlace(*scene.titleBanner, {50, 100}, {1.5, 1.5});
+  for (int i = 0; i < 9; ++i) ExpectPlace(*scene.hiscoreLines[static_cast<size_t>(i)], {0, 200 + 50 * i}, {1, 1});
   EXPECT_EQ(desktop.calls(), 11u);
 }
 
 TEST(ScaleHudToScreen, CommonScreens) {
   {
-    scene::TForm1Components form;
+    scene::GameScene scene;
     FakeDesktop desktop({{0, 0, 1024, 768}});
-    ScaleAll(form, desktop);
-    ExpectPlace(*form.HUDText1, {75, 24.427481}, {1, 0.977099});
-    ExpectPlace(*form.hiscore9, {0, 586.2595}, {1, 0.977099});
+    ScaleAll(scene, desktop);
+    ExpectPlace(*scene.scoreLine, {75, 24.427481}, {1, 0.977099});
+    ExpectPlace(*scene.hiscoreLines[8], {0, 586.2595}, {1, 0.977099});
   }
   {
-    scene::TForm1Components form;
+    scene::GameScene scene;
     FakeDesktop desktop({{0, 0, 800, 600}});
-    ScaleAll(form, desktop);
-    ExpectPlace(*form.HUDText1, {58.59375, 19.083969}, {0.78125, 0.763359});
-    ExpectPlace(*form.HUDText2, {39.0625, 76.335876}, {1.171875, 1.145038});
+    ScaleAll(scene, desktop);
+    ExpectPlace(*scene.scoreLine, {58.59375, 19.083969}, {0.78125, 0.763359});
+    ExpectPlace(*scene.titleBanner, {39.0625, 76.335876}, {1.171875, 1.145038});
   }
   {
-    scene::TForm1Components form;
+    scene::GameScene scene;
     FakeDesktop desktop({{0, 0, 1280, 1024}});
-    ScaleAll(form, desktop);
-    ExpectPlace(*form.HUDText1, {93.75, 32.569973}, {1.25, 1.302799});
+    ScaleAll(scene, desktop);
+    ExpectPlace(*scene.scoreLine, {93.75, 32.569973}, {1.25, 1.302799});
   }
 }
 
 TEST(ScaleHudToScreen, ReadsTheDesktopOnEveryCallAndLeavesZAlone) {
-  scene::THUDText a, b;
-  for (scene::THUDText* t : {&a, &b}) {
+  scene::HudText a, b;
+  for (scene::HudText* t : {&a, &b}) {
     t->Position = {100, 100, 7, 1};
     t->Scale = {1, 1, 3, 0};
   }
   // A desktop that does not start at the origin, then one that has changed size.
   FakeDesktop desktop({{-800, 100, 1248, 1672}, {0, 0, 512, 393}});
-  ScaleHudToScreen(a, desktop);
-  ScaleHudToScreen(b, desktop);
+  game::ScaleHudToScreen(a, desktop);
+  game::ScaleHudToScreen(b, desktop);
   ExpectPlace(a, {200, 200}, {2, 2});
   ExpectPlace(b, {50, 50}, {0.5, 0.5});
   EXPECT_EQ(a.Position.z, 7.0f);

@@ -7,55 +7,55 @@
 namespace zarven::testing {
 namespace {
 
-using scene::TGLBaseSceneObject;
+using scene::SceneObject;
 
 // A cube of side 2 around the origin, faces counter-clockwise seen from outside.
-std::shared_ptr<const scene::FreeFormMesh> CubeMesh() {
-  platform::DrawMesh m;
+std::shared_ptr<const scene::MeshGeometry> CubeMesh() {
+  formats::DrawMesh m;
   const glm::vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
   m.positions.assign(std::begin(c), std::end(c));
   m.normals = m.positions;
   m.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-  return scene::MakeFreeFormMesh(std::move(m));
+  return scene::MakeMeshGeometry(std::move(m));
 }
 
-class Shooting : public FormTest {
+class Shooting : public GameTest {
  protected:
   Shooting() {
-    form.GLSceneViewer1.Width = 1024;
-    form.GLSceneViewer1.Height = 768;
-    form.Feind->SetMesh(CubeMesh());
-    form.Feind->Position = {0, -500, 0, 1};  // out of the way unless a test moves it
+    game.view.Width = 1024;
+    game.view.Height = 768;
+    game.enemyMaster->SetMesh(CubeMesh());
+    game.enemyMaster->Position = {0, -500, 0, 1};  // out of the way unless a test moves it
     for (int i = 0; i < 3; ++i) {
-      auto* p = form.DummyCube2->NewChild<scene::TGLProxyObject>();
-      p->MasterObject = form.Feind;
+      auto* p = game.squadron->NewChild<scene::ProxyObject>();
+      p->MasterObject = game.enemyMaster;
       p->Tag = 99;
       p->Scale = {3, 3, 3, 0};
       p->Position = {0, -500, 0, 1};
       proxies[i] = p;
     }
-    form.GLSceneViewer1MouseDown(1, 0, 0);  // start a game
+    game.OnMouseDown(1, 0, 0);  // start a game
     media.sent.clear();
   }
   // The screen centre looks from the camera at the rig; at the start from (0, 23, 25) at (0, 8, 0).
   glm::vec4 OnCentreRay(float distanceFromCamera) const {
-    const glm::vec3 rig(form.DummyCube1->Position), eye = rig + glm::vec3(form.GLCamera1->Position);
+    const glm::vec3 rig(game.rig->Position), eye = rig + glm::vec3(game.camera->Position);
     return glm::vec4(eye + glm::normalize(rig - eye) * distanceFromCamera, 1.0f);
   }
-  TGLBaseSceneObject* PickCentre() { return scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 384).object; }
+  SceneObject* PickCentre() { return scene::PickAt(game.graph, game.view, 512, 384).object; }
 
-  scene::TGLProxyObject* proxies[3] = {};
+  scene::ProxyObject* proxies[3] = {};
 };
 
 TEST(ClassifyPick, TheTwoRememberedObjects) {
-  scene::TGLProxyObject p1, p2;
-  scene::TFreeForm o1, o2;
-  scene::TGLCamera neither;
+  scene::ProxyObject p1, p2;
+  scene::MeshObject o1, o2;
+  scene::Camera neither;
   struct Case {
     const char* what;
-    TGLBaseSceneObject *proxyBefore, *objectBefore, *picked, *proxyAfter, *objectAfter;
+    SceneObject *proxyBefore, *objectBefore, *picked, *proxyAfter, *objectAfter;
   } cases[] = {
       {"new proxy", &p1, nullptr, &p2, &p2, nullptr},
       {"new proxy over an object", nullptr, &o1, &p1, &p1, nullptr},
@@ -68,8 +68,8 @@ TEST(ClassifyPick, TheTwoRememberedObjects) {
       {"an object of neither class", &p1, nullptr, &neither, &p1, nullptr},
   };
   for (const Case& c : cases) {
-    TGLBaseSceneObject *proxy = c.proxyBefore, *object = c.objectBefore;
-    game::ClassifyPick(c.picked, {.PickedProxy = proxy, .PickedObject = object});
+    SceneObject *proxy = c.proxyBefore, *object = c.objectBefore;
+    game::ClassifyPick(c.picked, {.pickedProxy = proxy, .pickedObject = object});
     EXPECT_EQ(proxy, c.proxyAfter) << c.what;
     EXPECT_EQ(object, c.objectAfter) << c.what;
   }
@@ -90,55 +90,55 @@ TEST_F(Shooting, PickQueryReportsTheNearestVisibleObjectAsItself) {
   EXPECT_EQ(PickCentre(), proxies[1]);
   proxies[1]->Visible = false;
   EXPECT_EQ(PickCentre(), proxies[0]);
-  form.DummyCube2->Visible = false;  // an invisible parent hides its children from the pick
+  game.squadron->Visible = false;  // an invisible parent hides its children from the pick
   EXPECT_EQ(PickCentre(), nullptr);
 }
 
 TEST_F(Shooting, TheSkyDomeBoundsTheReachOfAShot) {
   // Near the top of the view the ray rises about 13 degrees: there the dome is drawn at 450.
   const glm::vec3 eye(0, 23, 25);
-  const scene::FrameView f = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, 1024, 768);
+  const scene::FrameView f = scene::MakeFrameView(game.graph, game.view, 1024, 768);
   const glm::vec3 dir =
       glm::normalize(glm::vec3(glm::inverse(f.view) * glm::vec4(0.0f, static_cast<float>(f.top * (1 - 2 * 10.0 / 768)),
                                                                 static_cast<float>(-f.nearPlane), 0.0f)));
   proxies[0]->Scale = {20, 20, 20, 0};
   proxies[0]->Position = glm::vec4(eye + dir * 600.0f, 1.0f);
-  EXPECT_EQ(scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 10).object, form.SkyDome1);
+  EXPECT_EQ(scene::PickAt(game.graph, game.view, 512, 10).object, game.sky);
   proxies[0]->Position = glm::vec4(eye + dir * 300.0f, 1.0f);
-  EXPECT_EQ(scene::PickAt(form.GLScene1, form.GLSceneViewer1, 512, 10).object, proxies[0]);
+  EXPECT_EQ(scene::PickAt(game.graph, game.view, 512, 10).object, proxies[0]);
 }
 
 TEST_F(Shooting, HeadUpTextGlyphsAreInFrontButTheirGapsAreNot) {
-  platform::Image sheet;
+  formats::Image sheet;
   sheet.width = 310;
   sheet.height = 186;
   sheet.channels = 3;
   sheet.pixels.assign(310 * 186 * 3, 200);
-  form.BitmapFont1.Glyphs.Assign(sheet);
-  form.HUDText1->Position = {512 - 15, 384 - 15, 0, 1};  // first glyph over the centre
-  form.HUDText1->Text = "S";
+  game.hudFont.Glyphs.Assign(sheet);
+  game.scoreLine->Position = {512 - 15, 384 - 15, 0, 1};  // first glyph over the centre
+  game.scoreLine->Text = "S";
   proxies[0]->Position = OnCentreRay(20);
-  EXPECT_EQ(PickCentre(), form.HUDText1);
-  form.HUDText1->Text = " S";  // a space leaves a gap
+  EXPECT_EQ(PickCentre(), game.scoreLine);
+  game.scoreLine->Text = " S";  // a space leaves a gap
   EXPECT_EQ(PickCentre(), proxies[0]);
 }
 
 TEST_F(Shooting, APressOnALiveProxyStrikesItOnce) {
   proxies[0]->Position = OnCentreRay(20);
-  form.GLSceneViewer1MouseDown(1, 512, 384);
+  game.OnMouseDown(1, 512, 384);
   EXPECT_EQ(media.sent, (std::vector<std::string>{"play schuss from 0"}));
-  EXPECT_EQ(form.PickedProxy, proxies[0]);
-  EXPECT_EQ(form.PickedObject, nullptr);
+  EXPECT_EQ(game.pickedProxy, proxies[0]);
+  EXPECT_EQ(game.pickedObject, nullptr);
   EXPECT_EQ(proxies[0]->Tag, 98);
-  EXPECT_TRUE(form.Sphere1->Visible);
-  const glm::vec3 target(form.GLThorFXManager1.Target);
+  EXPECT_TRUE(game.boltEmitter->Visible);
+  const glm::vec3 target(game.lightning.Target);
   const glm::vec3 expected =
-      glm::vec3(proxies[0]->Position) - glm::vec3(form.DummyCube1->Position) - glm::vec3(form.Sphere1->Position);
+      glm::vec3(proxies[0]->Position) - glm::vec3(game.rig->Position) - glm::vec3(game.boltEmitter->Position);
   EXPECT_NEAR(glm::length(target - expected), 0.0f, 1e-4f);
-  EXPECT_EQ(form.Score, 10);  // 7.9 units from the rig horizontally
-  const int scored = form.Score;
-  form.GLSceneViewer1MouseDown(3, 512, 384);  // sinking now: sound, no points
-  EXPECT_EQ(form.Score, scored);
+  EXPECT_EQ(game.score, 10);  // 7.9 units from the rig horizontally
+  const int scored = game.score;
+  game.OnMouseDown(3, 512, 384);  // sinking now: sound, no points
+  EXPECT_EQ(game.score, scored);
   EXPECT_EQ(media.sent.size(), 2u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Shooting, PointsGoByTheHorizontalDistanceFromTheRig) {
   // Enemies on the line of sight through the rig, away from the world's origin, where the
   // horizontal distance from the rig, the 3-D distance from it, the distance from the camera and
   // the distance from the origin fall in different 50-unit bands.
-  form.DummyCube1->Position = {300, 8, -400, 1};
+  game.rig->Position = {300, 8, -400, 1};
   struct Case {
     float fromTheCamera;
     int points;
@@ -159,33 +159,33 @@ TEST_F(Shooting, PointsGoByTheHorizontalDistanceFromTheRig) {
     SCOPED_TRACE(c.fromTheCamera);
     proxies[0]->Tag = 99;
     proxies[0]->Position = OnCentreRay(c.fromTheCamera);
-    const int before = form.Score;
-    form.GLSceneViewer1MouseDown(1, 512, 384);
+    const int before = game.score;
+    game.OnMouseDown(1, 512, 384);
     EXPECT_EQ(proxies[0]->Tag, 98);
-    EXPECT_EQ(form.Score - before, c.points);
+    EXPECT_EQ(game.score - before, c.points);
   }
 }
 
 TEST_F(Shooting, AnEmptyPickStrikesTheRememberedMasterAgainOnceItIsLive) {
-  form.Feind->Scale = {3, 3, 3, 0};
-  form.Feind->Position = OnCentreRay(20);
-  form.GLSceneViewer1MouseDown(1, 512, 384);
-  EXPECT_EQ(form.PickedObject, form.Feind);
-  EXPECT_EQ(form.Feind->Tag, 98);
-  const int first = form.Score;
-  form.Feind->Tag = 99;                       // put back into play elsewhere
-  form.Feind->Position = {0, 34, -730, 1};    // 730 from the rig horizontally, 755 from the camera
-  form.GLSceneViewer1MouseDown(1, 512, 760);  // nothing drawn under the pointer
-  EXPECT_EQ(form.Feind->Tag, 98);
-  EXPECT_EQ(form.Score, first + 150);
+  game.enemyMaster->Scale = {3, 3, 3, 0};
+  game.enemyMaster->Position = OnCentreRay(20);
+  game.OnMouseDown(1, 512, 384);
+  EXPECT_EQ(game.pickedObject, game.enemyMaster);
+  EXPECT_EQ(game.enemyMaster->Tag, 98);
+  const int first = game.score;
+  game.enemyMaster->Tag = 99;                     // put back into play elsewhere
+  game.enemyMaster->Position = {0, 34, -730, 1};  // 730 from the rig horizontally, 755 from the camera
+  game.OnMouseDown(1, 512, 760);                  // nothing drawn under the pointer
+  EXPECT_EQ(game.enemyMaster->Tag, 98);
+  EXPECT_EQ(game.score, first + 150);
   // A press on nothing right after a press on a proxy clears both fields.
-  form.Feind->Position = {0, -500, 0, 1};
+  game.enemyMaster->Position = {0, -500, 0, 1};
   proxies[0]->Position = OnCentreRay(20);
-  form.GLSceneViewer1MouseDown(1, 512, 384);
-  ASSERT_EQ(form.PickedProxy, proxies[0]);
-  form.GLSceneViewer1MouseDown(1, 512, 760);
-  EXPECT_EQ(form.PickedProxy, nullptr);
-  EXPECT_EQ(form.PickedObject, nullptr);
+  game.OnMouseDown(1, 512, 384);
+  ASSERT_EQ(game.pickedProxy, proxies[0]);
+  game.OnMouseDown(1, 512, 760);
+  EXPECT_EQ(game.pickedProxy, nullptr);
+  EXPECT_EQ(game.pickedObject, nullptr);
 }
 
 }  // namespace

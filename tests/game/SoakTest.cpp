@@ -45,20 +45,20 @@ std::size_t LiveHeapBytes() {
 
 // A cube of side 80 around the origin: 8 units across at the master's scale, as big as the
 // real fighter, so that random clicks hit now and then.
-std::shared_ptr<const scene::FreeFormMesh> CubeMesh() {
-  platform::DrawMesh m;
+std::shared_ptr<const scene::MeshGeometry> CubeMesh() {
+  formats::DrawMesh m;
   const glm::vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
   for (const glm::vec3& corner : c) m.positions.push_back(corner * 40.0f);
   for (const glm::vec3& corner : c) m.normals.push_back(glm::normalize(corner));
   m.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-  return scene::MakeFreeFormMesh(std::move(m));
+  return scene::MakeMeshGeometry(std::move(m));
 }
 
 // Rolling grey hills, 128 x 128, so that terrain following climbs and falls.
-platform::Image HeightPicture() {
-  platform::Image image;
+formats::Image HeightPicture() {
+  formats::Image image;
   image.width = image.height = 128;
   image.channels = 1;
   for (int r = 0; r < image.height; ++r)
@@ -67,7 +67,7 @@ platform::Image HeightPicture() {
   return image;
 }
 
-int CountObjects(const scene::TGLBaseSceneObject& node) {
+int CountObjects(const scene::SceneObject& node) {
   int n = 1;
   for (int i = 0; i < node.ChildCount(); ++i) n += CountObjects(*node.ChildAt(i));
   return n;
@@ -77,7 +77,7 @@ bool Finite(const glm::vec4& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
-bool FiniteFrame(const scene::TGLBaseSceneObject& o) {
+bool FiniteFrame(const scene::SceneObject& o) {
   return Finite(o.Position) && Finite(o.Direction) && Finite(o.Up) && Finite(o.Scale);
 }
 
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> FileBytes(const char* name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Soak : public FormTest {
+class Soak : public GameTest {
  protected:
   // The table is written to "hiscore.lst" in the working folder: keep it in a folder of its own.
   scores::test::TempFolder folder;
@@ -96,17 +96,17 @@ class Soak : public FormTest {
   double nextTimerMs = nowMs + 1000.0;
 
   Soak() {
-    form.GLSceneViewer1.Width = 1024;
-    form.GLSceneViewer1.Height = 768;
-    form.PlayerName = "Soak";
+    game.view.Width = 1024;
+    game.view.Height = 768;
+    game.playerName = "Soak";
     game::ResetRandom();
     // The master as start-up sets it up, with a mesh made here instead of read from a file.
-    form.Feind->SetMesh(CubeMesh());
-    form.Feind->Scale.x = form.Feind->Scale.y = form.Feind->Scale.z = game::kMasterScale;
-    form.Feind->Position.y = game::kFlightHeight;
-    form.Feind->SetRollAngle(static_cast<float>(game::RandomInt(360)));
-    game::AddFeinde(*form.DummyCube2, *form.Feind);
-    form.GLBitmapHDS1.Picture.Assign(HeightPicture());
+    game.enemyMaster->SetMesh(CubeMesh());
+    game.enemyMaster->Scale.x = game.enemyMaster->Scale.y = game.enemyMaster->Scale.z = game::kMasterScale;
+    game.enemyMaster->Position.y = game::kFlightHeight;
+    game.enemyMaster->SetRollAngle(static_cast<float>(game::RandomInt(360)));
+    game::AddEnemyProxies(*game.squadron, *game.enemyMaster);
+    game.heights.HeightMap.Assign(HeightPicture());
     ticks.now = static_cast<std::uint32_t>(std::fmod(nowMs, 4294967296.0));
   }
 
@@ -119,38 +119,38 @@ class Soak : public FormTest {
     ticks.now = static_cast<std::uint32_t>(std::fmod(nowMs, 4294967296.0));
     if (nowMs >= nextTimerMs) {
       nextTimerMs += 1000.0;
-      form.TimerTick();
+      game.TimerTick();
     }
-    form.FrameTick(nowMs / 1000.0);
+    game.FrameTick(nowMs / 1000.0);
     media.sent.clear();  // the fake keeps every command; a real device keeps none
   }
 
   // The pointer to a random place: the flight wanders, turning now and then.
-  void Steer() { form.GLSceneViewer1MouseMove(Uniform(0, 1023), Uniform(0, 767)); }
+  void Steer() { game.OnMouseMove(Uniform(0, 1023), Uniform(0, 767)); }
 
   // A shot at a random pixel; three in four are aimed at a random enemy in view instead, so
   // that strikes, struck enemies' loops and the bolt come up often.
   void Shoot() {
     int x = Uniform(0, 1023), y = Uniform(0, 767);
     if (Chance(0.75)) {
-      const scene::FrameView view = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, 1024, 768);
-      const scene::TGLBaseSceneObject& enemy = *form.DummyCube2->ChildAt(Uniform(0, game::kProxyCount));
+      const scene::FrameView view = scene::MakeFrameView(game.graph, game.view, 1024, 768);
+      const scene::SceneObject& enemy = *game.squadron->ChildAt(Uniform(0, game::kProxyCount));
       const glm::vec4 clip = view.projection * view.view * (enemy.AbsoluteMatrix() * glm::vec4(0, 0, 0, 1));
       if (clip.w > 0.0f && std::abs(clip.x) < clip.w && std::abs(clip.y) < clip.w) {
         x = static_cast<int>((clip.x / clip.w + 1.0f) * 512.0f) + Uniform(-2, 2);
         y = static_cast<int>((1.0f - clip.y / clip.w) * 384.0f) + Uniform(-2, 2);
       }
     }
-    form.GLSceneViewer1MouseDown(Uniform(1, 3), x, y);
+    game.OnMouseDown(Uniform(1, 3), x, y);
   }
 
   // One game: a start at a random pixel, then steering and shots at random, until the clock
   // runs out or Escape ends it at `escapeFrame`. Escape is then held for a few frames (it must
   // not quit while latched) and released.
   void PlayGame(int escapeFrame) {
-    form.GLSceneViewer1MouseDown(Uniform(1, 3), Uniform(0, 1023), Uniform(0, 767));
-    ASSERT_TRUE(form.Running);
-    for (int frame = 0; form.Running; ++frame) {
+    game.OnMouseDown(Uniform(1, 3), Uniform(0, 1023), Uniform(0, 767));
+    ASSERT_TRUE(game.running);
+    for (int frame = 0; game.running; ++frame) {
       ASSERT_LT(frame, 182 * 60) << "a game outlasts its 180 seconds";
       if (Chance(0.05)) Steer();
       if (Chance(0.006)) Shoot();  // a shot every three seconds or so: picks are the costly part
@@ -158,75 +158,75 @@ class Soak : public FormTest {
       Frame();
     }
     if (keys.escapeHeld) {
-      EXPECT_TRUE(form.EscLatch);
+      EXPECT_TRUE(game.escapeLatch);
       for (int held = Uniform(0, 5); held > 0; --held) Frame();
       keys.escapeHeld = false;
       Frame();
-      EXPECT_FALSE(form.EscLatch);
+      EXPECT_FALSE(game.escapeLatch);
     }
     // A few idle frames and moves between games.
     for (int idle = Uniform(1, 30); idle > 0; --idle) {
-      if (Chance(0.2)) form.GLSceneViewer1MouseMove(Uniform(0, 1023), Uniform(0, 767));
+      if (Chance(0.2)) game.OnMouseMove(Uniform(0, 1023), Uniform(0, 767));
       Frame();
     }
   }
 
-  void CheckAfterGame(int game) {
-    SCOPED_TRACE(game);
-    EXPECT_EQ(form.Score % 10, 0);
-    EXPECT_GE(form.Score, 0);
+  void CheckAfterGame(int round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(game.score % 10, 0);
+    EXPECT_GE(game.score, 0);
     for (int rank = 1; rank <= scores::kHiscoreRanks; ++rank) {
-      EXPECT_EQ(form.Hiscores.Rank(rank).Score() % 10, 0) << "rank " << rank;
+      EXPECT_EQ(game.hiscores.Rank(rank).score() % 10, 0) << "rank " << rank;
       if (rank > 1) {
-        EXPECT_GE(form.Hiscores.Rank(rank - 1).Score(), form.Hiscores.Rank(rank).Score()) << "rank " << rank;
+        EXPECT_GE(game.hiscores.Rank(rank - 1).score(), game.hiscores.Rank(rank).score()) << "rank " << rank;
       }
     }
     // Once a score has entered, the file holds the table as it stands.
     const std::vector<std::uint8_t> file = FileBytes("hiscore.lst");
     if (!file.empty()) {
-      const auto image = form.Hiscores.Image();
+      const auto image = game.hiscores.Image();
       EXPECT_EQ(file, std::vector<std::uint8_t>(image.begin(), image.end()));
     }
-    EXPECT_EQ(form.DummyCube2->ChildCount(), 1 + game::kProxyCount);
-    EXPECT_TRUE(FiniteFrame(*form.DummyCube1));
-    EXPECT_TRUE(FiniteFrame(*form.GLCamera1));
-    EXPECT_TRUE(FiniteFrame(*form.Sphere1));
-    for (int i = 0; i < form.DummyCube2->ChildCount(); ++i)
-      EXPECT_TRUE(FiniteFrame(*form.DummyCube2->ChildAt(i))) << "enemy " << i;
+    EXPECT_EQ(game.squadron->ChildCount(), 1 + game::kProxyCount);
+    EXPECT_TRUE(FiniteFrame(*game.rig));
+    EXPECT_TRUE(FiniteFrame(*game.camera));
+    EXPECT_TRUE(FiniteFrame(*game.boltEmitter));
+    for (int i = 0; i < game.squadron->ChildCount(); ++i)
+      EXPECT_TRUE(FiniteFrame(*game.squadron->ChildAt(i))) << "enemy " << i;
   }
 };
 
 TEST_F(Soak, AThousandGamesKeepTheTableSortedAndMemoryFlat) {
-  form.FrameTick(nowMs / 1000.0);  // the frame clock's first tick starts it
+  game.FrameTick(nowMs / 1000.0);  // the frame clock's first tick starts it
   std::size_t heapAt100 = 0;
   int objectsAt100 = 0, timeouts = 0, entered = 0, hits = 0;
-  for (int game = 1; game <= kGames; ++game) {
-    const bool fullLength = game % kFullLengthEvery == 0;
+  for (int round = 1; round <= kGames; ++round) {
+    const bool fullLength = round % kFullLengthEvery == 0;
     // Most games end by Escape within their first 5 seconds, some at once.
     const int escapeFrame = fullLength ? -1 : Uniform(0, 300);
-    const auto before = form.Hiscores.Image();
+    const auto before = game.hiscores.Image();
     const std::vector<std::uint8_t> tableBefore(before.begin(), before.end());
     PlayGame(escapeFrame);
     if (HasFatalFailure()) return;
     if (fullLength) {
       ++timeouts;
-      EXPECT_TRUE(form.HUDText1->Text.ends_with(" TIME: 0")) << form.HUDText1->Text;
+      EXPECT_TRUE(game.scoreLine->Text.ends_with(" TIME: 0")) << game.scoreLine->Text;
     }
-    if (form.Score > 0) ++hits;
-    const auto after = form.Hiscores.Image();
+    if (game.score > 0) ++hits;
+    const auto after = game.hiscores.Image();
     if (!std::equal(after.begin(), after.end(), tableBefore.begin())) ++entered;
-    CheckAfterGame(game);
+    CheckAfterGame(round);
     if (HasFailure()) return;  // one broken game is enough to read
-    if (game == 100) {
+    if (round == 100) {
       heapAt100 = LiveHeapBytes();
-      objectsAt100 = CountObjects(form.GLScene1.Objects);
+      objectsAt100 = CountObjects(game.graph.Objects);
     }
   }
   EXPECT_EQ(closeRequests, 0) << "Escape while latched never quits";
   EXPECT_GE(timeouts, 50);
   EXPECT_GT(hits, 0) << "random clicks struck enemies in some games";
   EXPECT_GT(entered, 0) << "some scores entered the table";
-  EXPECT_EQ(CountObjects(form.GLScene1.Objects), objectsAt100);
+  EXPECT_EQ(CountObjects(game.graph.Objects), objectsAt100);
   // Whatever the first hundred games settled into (strings, the table's lines) stays; a
   // hundred bytes more a game would show.
   const std::size_t heapAt1000 = LiveHeapBytes();
@@ -243,22 +243,22 @@ TEST_F(Soak, AThousandGamesKeepTheTableSortedAndMemoryFlat) {
 // squadron in the player's surroundings, minute by minute.
 TEST_F(Soak, AStraightFlightKeepsTheSquadronAroundThePlayerForTheWholeGame) {
   constexpr float kFogEnd = 500.0f;
-  form.FrameTick(nowMs / 1000.0);
-  form.GLSceneViewer1MouseMove(512, 384);  // the middle: no turn
-  form.GLSceneViewer1MouseDown(1, 512, 384);
-  ASSERT_TRUE(form.Running);
+  game.FrameTick(nowMs / 1000.0);
+  game.OnMouseMove(512, 384);  // the middle: no turn
+  game.OnMouseDown(1, 512, 384);
+  ASSERT_TRUE(game.running);
   double near[3] = {0, 0, 0};
   int frames[3] = {0, 0, 0};
-  for (int frame = 0; form.Running; ++frame) {
+  for (int frame = 0; game.running; ++frame) {
     ASSERT_LT(frame, 182 * 60);
     Frame();
     const int minute = std::min(frame / (60 * 60), 2);
-    const glm::vec3 rig(form.DummyCube1->Position);
-    for (int i = 0; i < form.DummyCube2->ChildCount(); ++i)
-      if (glm::distance(glm::vec3(form.DummyCube2->ChildAt(i)->Position), rig) <= kFogEnd) near[minute] += 1;
+    const glm::vec3 rig(game.rig->Position);
+    for (int i = 0; i < game.squadron->ChildCount(); ++i)
+      if (glm::distance(glm::vec3(game.squadron->ChildAt(i)->Position), rig) <= kFogEnd) near[minute] += 1;
     ++frames[minute];
   }
-  EXPECT_GT(std::hypot(form.DummyCube1->Position.x, form.DummyCube1->Position.z), 8000.0f);
+  EXPECT_GT(std::hypot(game.rig->Position.x, game.rig->Position.z), 8000.0f);
   for (int minute = 0; minute < 3; ++minute) {
     const double mean = near[minute] / frames[minute];
     std::printf("minute %d: %.2f enemies within %.0f units on average\n", minute + 1, mean, kFogEnd);

@@ -14,7 +14,7 @@
 #include "scene/GameScene.h"
 
 using namespace zarven;
-using scene::TGLBaseSceneObject;
+using scene::SceneObject;
 
 namespace {
 
@@ -22,17 +22,17 @@ const std::string kMeshFile = std::string(ZARVEN_RUN_DIR) + "/killer.3ds";
 
 // The flight direction of an enemy: minus Direction x Up, which is also the own +x axis along
 // which the fighter's nose lies.
-glm::vec3 Heading(const TGLBaseSceneObject& e) { return glm::cross(glm::vec3(e.Up), glm::vec3(e.Direction)); }
+glm::vec3 Heading(const SceneObject& e) { return glm::cross(glm::vec3(e.Up), glm::vec3(e.Direction)); }
 
 // The scene as the window's description makes it, with the squadron set up as at start-up.
 struct StartedScene {
-  scene::TForm1Components c;
+  scene::GameScene c;
   StartedScene() {
     game::ResetRandom();
-    game::SetUpMaster(*c.Feind, kMeshFile);
-    game::AddFeinde(*c.DummyCube2, *c.Feind);
+    game::SetUpEnemyMaster(*c.enemyMaster, kMeshFile);
+    game::AddEnemyProxies(*c.squadron, *c.enemyMaster);
   }
-  TGLBaseSceneObject& Enemy(int i) const { return *c.DummyCube2->ChildAt(i); }
+  SceneObject& Enemy(int i) const { return *c.squadron->ChildAt(i); }
 };
 
 TEST(RandomSource, IsTheCongruentialGeneratorFromStateZero) {
@@ -50,25 +50,25 @@ TEST(RandomSource, IsTheCongruentialGeneratorFromStateZero) {
 
 TEST(Squadron, StartUpBuildsTheSameTwentySixEnemiesEveryTime) {
   const StartedScene first;
-  const scene::TDummyCube& group = *first.c.DummyCube2;
+  const scene::GroupNode& group = *first.c.squadron;
   ASSERT_EQ(group.ChildCount(), 26);
-  EXPECT_EQ(group.ChildAt(0), first.c.Feind);
-  EXPECT_EQ(glm::vec3(first.c.Feind->Position), glm::vec3(0, 34, 0));
-  EXPECT_EQ(glm::vec3(first.c.Feind->Scale), glm::vec3(0.1f));
-  ASSERT_NE(first.c.Feind->Mesh(), nullptr);
-  EXPECT_GT(first.c.Feind->Mesh()->TriangleCount(), 0u);
+  EXPECT_EQ(group.ChildAt(0), first.c.enemyMaster);
+  EXPECT_EQ(glm::vec3(first.c.enemyMaster->Position), glm::vec3(0, 34, 0));
+  EXPECT_EQ(glm::vec3(first.c.enemyMaster->Scale), glm::vec3(0.1f));
+  ASSERT_NE(first.c.enemyMaster->Mesh(), nullptr);
+  EXPECT_GT(first.c.enemyMaster->Mesh()->TriangleCount(), 0u);
   // The master's heading is the first draw: 0, so Up stays (0, 0, 1).
-  EXPECT_EQ(first.c.Feind->RollAngle(), 0.0f);
-  EXPECT_EQ(glm::vec3(first.c.Feind->Up), glm::vec3(0, 0, 1));
+  EXPECT_EQ(first.c.enemyMaster->RollAngle(), 0.0f);
+  EXPECT_EQ(glm::vec3(first.c.enemyMaster->Up), glm::vec3(0, 0, 1));
   for (int i = 0; i < 26; ++i) {
-    const TGLBaseSceneObject& e = first.Enemy(i);
+    const SceneObject& e = first.Enemy(i);
     EXPECT_EQ(e.Position.y, 34.0f);
     EXPECT_EQ(e.Tag, 99);
     EXPECT_EQ(glm::vec3(e.Direction), glm::vec3(0, 1, 0));
     if (i == 0) continue;
-    const auto* p = dynamic_cast<const scene::TGLProxyObject*>(&e);
+    const auto* p = dynamic_cast<const scene::ProxyObject*>(&e);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->MasterObject, first.c.Feind);
+    EXPECT_EQ(p->MasterObject, first.c.enemyMaster);
     EXPECT_EQ(p->Name, "Feind" + std::to_string(i - 1));
     for (float v : {e.Position.x, e.Position.z}) {
       EXPECT_EQ(v, std::floor(v));
@@ -91,7 +91,7 @@ TEST(Squadron, StartUpBuildsTheSameTwentySixEnemiesEveryTime) {
   };
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const TGLBaseSceneObject& p = first.Enemy(i + 1);
+    const SceneObject& p = first.Enemy(i + 1);
     const Expected& x = expected[i];
     EXPECT_EQ(p.Position.x, x.x);
     EXPECT_EQ(p.Position.z, x.z);
@@ -127,17 +127,17 @@ TEST(Squadron, AMeshFileThatCannotBeReadStopsTheSetUpWithAnErrorNamingIt) {
 
   for (const std::string& path : {missing, cut}) {
     SCOPED_TRACE(path);
-    scene::TForm1Components c;
+    scene::GameScene c;
     game::ResetRandom();
     try {
-      game::SetUpMaster(*c.Feind, path);
+      game::SetUpEnemyMaster(*c.enemyMaster, path);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    EXPECT_EQ(c.Feind->Mesh(), nullptr);
-    EXPECT_EQ(glm::vec3(c.Feind->Scale), glm::vec3(1.0f));
-    EXPECT_EQ(c.Feind->Position.y, 0.0f);
+    EXPECT_EQ(c.enemyMaster->Mesh(), nullptr);
+    EXPECT_EQ(glm::vec3(c.enemyMaster->Scale), glm::vec3(1.0f));
+    EXPECT_EQ(c.enemyMaster->Position.y, 0.0f);
     EXPECT_EQ(game::RandomState(), 0u);  // the heading was never drawn
   }
   fs::remove_all(folder);
@@ -147,12 +147,12 @@ TEST(EnemyStep, LiveEnemiesFlyStraightAndLevelNoseFirst) {
   StartedScene s;
   std::vector<glm::vec3> before;
   for (int i = 0; i < 26; ++i) before.push_back(glm::vec3(s.Enemy(i).Position));
-  s.c.Sphere1->Visible = true;
-  const glm::vec4 target = s.c.GLThorFXManager1.Target;
-  game::EnemyStep(*s.c.DummyCube2, *s.c.DummyCube1, *s.c.Sphere1, s.c.GLThorFXManager1, 0.5);
+  s.c.boltEmitter->Visible = true;
+  const glm::vec4 target = s.c.lightning.Target;
+  game::EnemyStep(*s.c.squadron, *s.c.rig, *s.c.boltEmitter, s.c.lightning, 0.5);
   for (int i = 0; i < 26; ++i) {
     SCOPED_TRACE(i);
-    const TGLBaseSceneObject& e = s.Enemy(i);
+    const SceneObject& e = s.Enemy(i);
     const glm::vec3 moved = glm::vec3(e.Position) - before[i];
     EXPECT_NEAR(glm::length(moved), 75.0f, 1e-3f);
     EXPECT_EQ(e.Position.y, 34.0f);
@@ -160,30 +160,30 @@ TEST(EnemyStep, LiveEnemiesFlyStraightAndLevelNoseFirst) {
     EXPECT_NEAR(glm::dot(glm::normalize(moved), nose), 1.0f, 1e-5f);
     EXPECT_EQ(e.Tag, 99);
   }
-  EXPECT_TRUE(s.c.Sphere1->Visible);
-  EXPECT_EQ(s.c.GLThorFXManager1.Target, target);
+  EXPECT_TRUE(s.c.boltEmitter->Visible);
+  EXPECT_EQ(s.c.lightning.Target, target);
 }
 
 // One lone enemy under the group node, for the step's rules on a single object.
 struct OneEnemy {
-  scene::TForm1Components c;
-  TGLBaseSceneObject* e;
+  scene::GameScene c;
+  SceneObject* e;
   OneEnemy() {
     game::ResetRandom();
-    // Feind stays in the group, far off and level, so only its flight matters.
-    c.Feind->Position = {0, 34, 0, 1};
-    c.Feind->Direction = {0, 1, 0, 0};
-    c.Feind->Up = {0, 0, 1, 0};
-    e = c.DummyCube2->NewChild<scene::TGLProxyObject>();
+    // enemyMaster stays in the group, far off and level, so only its flight matters.
+    c.enemyMaster->Position = {0, 34, 0, 1};
+    c.enemyMaster->Direction = {0, 1, 0, 0};
+    c.enemyMaster->Up = {0, 0, 1, 0};
+    e = c.squadron->NewChild<scene::ProxyObject>();
     e->Direction = {0, 1, 0, 0};
     e->Up = {0, 0, 1, 0};  // heading (-1, 0, 0)
     e->Position = {0, 34, 0, 1};
     e->Tag = 99;
   }
-  void Step(double dt) { game::EnemyStep(*c.DummyCube2, *c.DummyCube1, *c.Sphere1, c.GLThorFXManager1, dt); }
+  void Step(double dt) { game::EnemyStep(*c.squadron, *c.rig, *c.boltEmitter, c.lightning, dt); }
   void Strike() {
     e->Tag = 98;
-    c.Sphere1->Visible = true;
+    c.boltEmitter->Visible = true;
   }
 };
 
@@ -199,20 +199,20 @@ TEST(EnemyStep, EnemiesOutOfRangeAlongXOrZAreTheOnlyOnesPutBack) {
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << ", " << k.dz);
     OneEnemy s;
-    s.c.DummyCube1->Position = {100.0f, 8.0f, -300.0f, 1.0f};
+    s.c.rig->Position = {100.0f, 8.0f, -300.0f, 1.0f};
     s.e->Position = {100.0f + k.dx, 34.0f, -300.0f + k.dz, 1.0f};
     s.Strike();
     s.Step(0.0);
     const float fromRigAxis = std::hypot(s.e->Position.x - 100.0f, s.e->Position.z + 300.0f);
     EXPECT_EQ(std::abs(fromRigAxis - 1024.0f) < 0.01f, k.putBack) << fromRigAxis;
     EXPECT_EQ(s.e->Tag, k.putBack ? 99 : 98);
-    EXPECT_TRUE(s.c.Sphere1->Visible);  // leaving the range does not touch the bolt
+    EXPECT_TRUE(s.c.boltEmitter->Visible);  // leaving the range does not touch the bolt
   }
 }
 
 TEST(EnemyStep, FarFromTheOriginAnEnemyPutBackStaysInRangeAndFliesOn) {
   OneEnemy s;
-  s.c.DummyCube1->Position = {5000.0f, 8.0f, -7000.0f, 1.0f};
+  s.c.rig->Position = {5000.0f, 8.0f, -7000.0f, 1.0f};
   s.e->Position = {0.0f, 34.0f, 0.0f, 1.0f};  // far out of the rig's range
   s.Step(1.0 / 60.0);
   const glm::vec3 putBack(s.e->Position);
@@ -227,8 +227,8 @@ TEST(EnemyStep, FarFromTheOriginAnEnemyPutBackStaysInRangeAndFliesOn) {
 
 TEST(EnemyStep, AStruckEnemyAtSixtyFramesASecondDropsBelowZeroInItsFortyFirstStep) {
   OneEnemy s;
-  s.c.DummyCube1->Position = {10.0f, 8.0f, 20.0f, 1.0f};
-  s.c.Sphere1->Position = {1.0f, 2.0f, 3.0f, 1.0f};
+  s.c.rig->Position = {10.0f, 8.0f, 20.0f, 1.0f};
+  s.c.boltEmitter->Position = {1.0f, 2.0f, 3.0f, 1.0f};
   s.Strike();
   for (int step = 1; step <= 40; ++step) {
     s.Step(1.0 / 60.0);
@@ -236,15 +236,15 @@ TEST(EnemyStep, AStruckEnemyAtSixtyFramesASecondDropsBelowZeroInItsFortyFirstSte
     ASSERT_GE(s.e->Position.y, 0.0f) << step;
     // The bolt stays on it: from the emitter (rig + emitter offset) to the enemy.
     const glm::vec3 expected = glm::vec3(s.e->Position) - glm::vec3(11.0f, 10.0f, 23.0f);
-    ASSERT_NEAR(glm::distance(glm::vec3(s.c.GLThorFXManager1.Target), expected), 0.0f, 1e-4f) << step;
-    ASSERT_TRUE(s.c.Sphere1->Visible);
+    ASSERT_NEAR(glm::distance(glm::vec3(s.c.lightning.Target), expected), 0.0f, 1e-4f) << step;
+    ASSERT_TRUE(s.c.boltEmitter->Visible);
   }
   // Bent 1 degree per step, the path's direction is h cos m - (0, 1, 0) sin m.
   EXPECT_NEAR(glm::dot(Heading(*s.e), glm::vec3(0, -1, 0)), std::sin(40.0 * std::numbers::pi / 180.0), 1e-4);
   s.Step(1.0 / 60.0);
   EXPECT_EQ(s.e->Tag, 99);
   EXPECT_NEAR(s.e->Position.y, 34.0f, 1e-4f);
-  EXPECT_FALSE(s.c.Sphere1->Visible);
+  EXPECT_FALSE(s.c.boltEmitter->Visible);
 }
 
 TEST(EnemyStep, AboveAbout505FramesASecondAStruckEnemyLoopsWithoutReachingZero) {
@@ -259,7 +259,7 @@ TEST(EnemyStep, AboveAbout505FramesASecondAStruckEnemyLoopsWithoutReachingZero) 
       putBack = s.e->Tag == 99;
     }
     EXPECT_EQ(putBack, dropsBelow);
-    EXPECT_EQ(s.c.Sphere1->Visible, !dropsBelow);
+    EXPECT_EQ(s.c.boltEmitter->Visible, !dropsBelow);
   }
 }
 
@@ -267,13 +267,13 @@ TEST(EnemyStep, TheLaterStruckEnemySetsTheTargetAndEitherDroppingHidesTheBolt) {
   for (int dropping : {0, 1}) {
     SCOPED_TRACE(dropping);
     OneEnemy s;
-    TGLBaseSceneObject* other = s.c.DummyCube2->NewChild<scene::TGLProxyObject>();
+    SceneObject* other = s.c.squadron->NewChild<scene::ProxyObject>();
     other->Direction = {0, 1, 0, 0};
     other->Up = {1, 0, 0, 0};
     other->Position = {5, 34, 7, 1};
-    TGLBaseSceneObject* pair[] = {s.e, other};
-    for (TGLBaseSceneObject* e : pair) e->Tag = 98;
-    s.c.Sphere1->Visible = true;
+    SceneObject* pair[] = {s.e, other};
+    for (SceneObject* e : pair) e->Tag = 98;
+    s.c.boltEmitter->Visible = true;
     // This one is diving straight down, 1 unit above the ground plane.
     pair[dropping]->Direction = {-1, 0, 0, 0};
     pair[dropping]->Up = {0, 0, 1, 0};
@@ -281,11 +281,11 @@ TEST(EnemyStep, TheLaterStruckEnemySetsTheTargetAndEitherDroppingHidesTheBolt) {
     s.Step(1.0 / 60.0);
     EXPECT_EQ(pair[dropping]->Tag, 99);
     EXPECT_EQ(pair[1 - dropping]->Tag, 98);
-    EXPECT_FALSE(s.c.Sphere1->Visible);
+    EXPECT_FALSE(s.c.boltEmitter->Visible);
     if (dropping == 0) {  // the later one, still falling, holds the bolt
       const glm::vec3 expected =
-          glm::vec3(other->Position) - glm::vec3(s.c.DummyCube1->Position) - glm::vec3(s.c.Sphere1->Position);
-      EXPECT_EQ(glm::vec3(s.c.GLThorFXManager1.Target), expected);
+          glm::vec3(other->Position) - glm::vec3(s.c.rig->Position) - glm::vec3(s.c.boltEmitter->Position);
+      EXPECT_EQ(glm::vec3(s.c.lightning.Target), expected);
     }
   }
 }
@@ -294,7 +294,7 @@ TEST(RespawnEnemy, PutsTheEnemyBackLiveAt1024FromTheRigsAxisHeadingAcrossIt) {
   // At the start near the origin, and far from it in both directions.
   for (const glm::vec3 rig : {glm::vec3(0, 8, 0), glm::vec3(5000, 8, -7000), glm::vec3(-9000.5f, 20, 12000)}) {
     OneEnemy s;
-    s.c.DummyCube1->Position = glm::vec4(rig, 1.0f);
+    s.c.rig->Position = glm::vec4(rig, 1.0f);
     s.e->SetRollAngle(123.0f);
     for (int i = 0; i < 40; ++i) {
       SCOPED_TRACE(testing::Message() << "rig " << rig.x << ", " << rig.z << ", bent " << 7 * i);
@@ -303,7 +303,7 @@ TEST(RespawnEnemy, PutsTheEnemyBackLiveAt1024FromTheRigsAxisHeadingAcrossIt) {
       s.e->Position = {300.0f, -2.0f, -700.0f, 1.0f};
       for (int bend = 0; bend < 7 * i; ++bend) s.e->TurnBy(-1.0f);
       const std::uint32_t stateBefore = game::RandomState();
-      game::RespawnEnemy(*s.e, *s.c.DummyCube1);
+      game::RespawnEnemy(*s.e, *s.c.rig);
       EXPECT_EQ(game::RandomState(), stateBefore * 134775813u + 1u);  // one draw: the heading
       EXPECT_EQ(s.e->Tag, 99);
       EXPECT_EQ(glm::vec3(s.e->Direction), glm::vec3(0, 1, 0));

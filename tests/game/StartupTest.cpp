@@ -20,7 +20,7 @@ struct RecordingErrors : platform::ErrorSink {
 TEST(StartupSteps, AFailingStepShowsOneErrorBoxAndSkipsTheRest) {
   std::vector<std::string> ran;
   RecordingErrors errors;
-  const std::vector<app::StartupStep> steps = {
+  const std::vector<game::StartupStep> steps = {
       {"a", [&] { ran.push_back("a"); }},
       {"b",
        [&] {
@@ -34,14 +34,14 @@ TEST(StartupSteps, AFailingStepShowsOneErrorBoxAndSkipsTheRest) {
          throw std::runtime_error("never");
        }},
   };
-  EXPECT_EQ(app::RunStartupSteps(steps, errors), 1u);
+  EXPECT_EQ(game::RunStartupSteps(steps, errors), 1u);
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(errors.shown, (std::vector<std::string>{"Could not open file: detailmap.jpg"}));
 
   ran.clear();
   errors.shown.clear();
-  const std::vector<app::StartupStep> good = {{"a", [&] { ran.push_back("a"); }}, {"b", [&] { ran.push_back("b"); }}};
-  EXPECT_EQ(app::RunStartupSteps(good, errors), 2u);
+  const std::vector<game::StartupStep> good = {{"a", [&] { ran.push_back("a"); }}, {"b", [&] { ran.push_back("b"); }}};
+  EXPECT_EQ(game::RunStartupSteps(good, errors), 2u);
   EXPECT_TRUE(errors.shown.empty());
 }
 

@@ -66,7 +66,7 @@ class DataFolder : public ::testing::Test {
 // ---- the texture loader of the material library
 
 TEST_F(DataFolder, AMissingTextureImageIsEmptiedWithTheLoadersOwnMessage) {
-  scene::TGLTextureImage image;
+  scene::TextureImage image;
   image.LoadFromFile("snow512.jpg");
   ASSERT_EQ(image.Picture().width, 512);
   try {
@@ -83,10 +83,10 @@ TEST_F(DataFolder, DamagedPicturesRaiseTheReadersErrorAndLeaveThePictureAsItWas)
   Scramble("detailmap.jpg");
   Truncate("terrain.bmp");
   Scramble("darkgold_font.bmp");
-  scene::TGLTextureImage image;
-  image.Assign(platform::Image{1, 1, 1, {7}});
-  scene::TGLBitmapHDS hds;
-  hds.Picture.Assign(platform::Image{1, 1, 1, {7}});
+  scene::TextureImage image;
+  image.Assign(formats::Image{1, 1, 1, {7}});
+  scene::HeightSource hds;
+  hds.HeightMap.Assign(formats::Image{1, 1, 1, {7}});
   for (const char* name : {"snow512.jpg", "detailmap.jpg", "terrain.bmp", "darkgold_font.bmp"}) {
     SCOPED_TRACE(name);
     for (const bool texture : {true, false}) {
@@ -94,7 +94,7 @@ TEST_F(DataFolder, DamagedPicturesRaiseTheReadersErrorAndLeaveThePictureAsItWas)
         if (texture)
           image.LoadFromFile(name);
         else
-          hds.Picture.LoadFromFile(name);
+          hds.HeightMap.LoadFromFile(name);
         ADD_FAILURE() << "no error";
       } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
@@ -112,13 +112,13 @@ struct Fakes : platform::TickSource,
                platform::KeySource,
                platform::DesktopSource,
                platform::ErrorSink,
-               platform::MediaControl {
+               sound::MediaControl {
   std::vector<std::string> errors;
-  std::uint32_t GetTickCount() override { return 1000; }
+  std::uint32_t Milliseconds() override { return 1000; }
   std::int16_t GetAsyncKeyState(int) override { return 0; }
-  platform::Rect GetDesktopRect() override { return {0, 0, 1024, 768}; }
+  platform::Rect ScreenRect() override { return {0, 0, 1024, 768}; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
-  std::uint32_t SendString(const char*, char* answer, unsigned capacity) override {
+  std::uint32_t SendCommand(const char*, char* answer, unsigned capacity) override {
     if (answer != nullptr && capacity > 0) answer[0] = '\0';
     return 0;
   }
@@ -138,8 +138,8 @@ TEST_P(TerrainStartup, LoadsWhatItCanAndReportsTheFirstFailure) {
   const StartupCase& c = GetParam();
   c.damage();
   Fakes fakes;
-  app::TForm1 form(app::FormServices{fakes, fakes, fakes, fakes, fakes, [] {}, [] { return std::string(); }});
-  form.FormCreate();
+  game::Game game(game::GameServices{fakes, fakes, fakes, fakes, fakes, [] {}, [] { return std::string(); }});
+  game.Start();
 
   if (std::string(c.error).empty()) {
     EXPECT_TRUE(fakes.errors.empty()) << fakes.errors.front();
@@ -152,14 +152,14 @@ TEST_P(TerrainStartup, LoadsWhatItCanAndReportsTheFirstFailure) {
       EXPECT_EQ(fakes.errors[0], c.error);
     }
   }
-  EXPECT_EQ(form.GLBitmapHDS1.MaxPoolSize, 8388608);
-  EXPECT_EQ(form.GLBitmapHDS1.Size(), c.heights ? 256 : 0);
-  const auto& materials = form.GLMaterialLibrary1.Materials;
+  EXPECT_EQ(game.heights.MaxPoolSize, 8388608);
+  EXPECT_EQ(game.heights.Size(), c.heights ? 256 : 0);
+  const auto& materials = game.materials.Materials;
   EXPECT_EQ(materials.at(0).Name, "ground");
   EXPECT_EQ(!materials.at(0).Material.Texture.Image.Empty(), c.ground);
   EXPECT_EQ(materials.at(1).Name, "details");
   EXPECT_EQ(!materials.at(1).Material.Texture.Image.Empty(), c.details);
-  EXPECT_EQ(form.TerrainRenderer1->TilesPerTexture, c.tilesPerTexture);
+  EXPECT_EQ(game.terrain->TilesPerTexture, c.tilesPerTexture);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,8 +32,8 @@ class GlView : public ::testing::Test {
   }
 
   // Clears, draws the text, and reads the view back with its top row first.
-  std::vector<Rgb> Draw(const THUDText& text) {
-    if (!drawer_) drawer_ = std::make_unique<HudTextDrawer>();
+  std::vector<Rgb> Draw(const HudText& text) {
+    if (!drawer_) drawer_ = std::make_unique<render::HudTextDrawer>();
     glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     RenderStats stats;
@@ -45,17 +45,17 @@ class GlView : public ::testing::Test {
 
   std::unique_ptr<testing::OffscreenView> view_;
   FrameView frame_;
-  std::unique_ptr<HudTextDrawer> drawer_;
+  std::unique_ptr<render::HudTextDrawer> drawer_;
 };
 
 // The game's font layout (30 x 30 cells, 1-pixel gaps, " " to "Z") over a 310 x 186 sheet on
 // black: "A" solid red with a black hole at cell pixels 10 to 15, "B" solid green.
-void MakeFont(TBitmapFont& font) {
+void MakeFont(BitmapFont& font) {
   font.CharWidth = font.CharHeight = 30;
   font.GlyphsIntervalX = font.GlyphsIntervalY = 1;
   font.HSpace = font.VSpace = 1;
-  font.Ranges = {TBitmapFontRange{' ', 'Z', 0}};
-  platform::Image sheet;
+  font.Ranges = {GlyphRange{' ', 'Z', 0}};
+  formats::Image sheet;
   sheet.width = 310;
   sheet.height = 186;
   sheet.channels = 3;
@@ -76,10 +76,10 @@ void MakeFont(TBitmapFont& font) {
 }
 
 TEST_F(GlView, TwoLettersCoverTheirCellsAndTheTransparentColourShowsThrough) {
-  TBitmapFont font;
+  BitmapFont font;
   MakeFont(font);
-  THUDText text;
-  text.BitmapFont = &font;
+  HudText text;
+  text.Font = &font;
   text.Text = "AB";
   const std::vector<Rgb> pixels = Draw(text);
   int mismatches = 0;
@@ -104,24 +104,24 @@ TEST_F(GlView, TwoLettersCoverTheirCellsAndTheTransparentColourShowsThrough) {
 }
 
 TEST_F(GlView, FollowsTheGlyphPictureAndDrawsNothingWithoutOne) {
-  TBitmapFont font;
+  BitmapFont font;
   MakeFont(font);
-  THUDText text;
-  text.BitmapFont = &font;
+  HudText text;
+  text.Font = &font;
   const std::vector<Rgb> blank(static_cast<size_t>(kViewWidth * kViewHeight), kClear);
   EXPECT_EQ(Draw(text), blank);  // empty text
   text.Text = "A";
   EXPECT_EQ(Draw(text)[5], kRed);
 
-  platform::Image sheet = font.Glyphs.Graphic();  // a new picture: "A" turns green
+  formats::Image sheet = font.Glyphs.Graphic();  // a new picture: "A" turns green
   for (size_t i = 0; i < sheet.pixels.size(); i += 3)
     if (sheet.pixels[i] == 255) std::swap(sheet.pixels[i], sheet.pixels[i + 1]);
   font.Glyphs.Assign(std::move(sheet));
   EXPECT_EQ(Draw(text)[5], kGreen);
 
-  font.Glyphs.Assign(platform::Image{});  // the texture built before is not used
+  font.Glyphs.Assign(formats::Image{});  // the texture built before is not used
   EXPECT_EQ(Draw(text), blank);
-  text.BitmapFont = nullptr;
+  text.Font = nullptr;
   EXPECT_EQ(Draw(text), blank);
 }
 

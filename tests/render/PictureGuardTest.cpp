@@ -53,7 +53,7 @@ constexpr int kShotFrame = 100;
 
 struct View {
   std::string name;
-  platform::Image picture;
+  formats::Image picture;
 };
 
 // The main window with fake services in a working folder of its own that holds the data files,
@@ -64,10 +64,10 @@ class Game {
     for (const char* name : kDataFiles) fs::create_symlink(kRunDir / name, name);
     desktop.rect = {0, 0, kWidth, kHeight};  // the head-up texts are laid out for the view
     game::ResetRandom();
-    form.FormCreate();
+    game.Start();
     if (!errors.shown.empty()) throw std::runtime_error("start-up failed: " + errors.shown.front());
-    form.GLSceneViewer1.Width = kWidth;
-    form.GLSceneViewer1.Height = kHeight;
+    game.view.Width = kWidth;
+    game.view.Height = kHeight;
   }
 
   // One frame 1/60 s after the previous one, with the timer ticking once a second in between.
@@ -76,15 +76,15 @@ class Game {
     ticks.now = static_cast<std::uint32_t>(nowMs_);
     if (nowMs_ >= nextTimerMs_) {
       nextTimerMs_ += 1000.0;
-      form.TimerTick();
+      game.TimerTick();
     }
-    form.FrameTick(nowMs_ / 1000.0);
+    game.FrameTick(nowMs_ / 1000.0);
     media.sent.clear();
   }
 
   // Where the centre of `object` is seen, if it lies in the view.
-  bool SeenAt(const scene::TGLBaseSceneObject& object, int& x, int& y) const {
-    const scene::FrameView f = scene::MakeFrameView(form.GLScene1, form.GLSceneViewer1, kWidth, kHeight);
+  bool SeenAt(const scene::SceneObject& object, int& x, int& y) const {
+    const scene::FrameView f = scene::MakeFrameView(game.graph, game.view, kWidth, kHeight);
     const glm::vec4 clip = f.projection * f.view * (object.AbsoluteMatrix() * glm::vec4(0, 0, 0, 1));
     if (clip.w <= 0.0f || std::abs(clip.x) >= clip.w || std::abs(clip.y) >= clip.w) return false;
     x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * kWidth);
@@ -95,21 +95,21 @@ class Game {
   // The rig at (x, z) and the camera 25 units behind it on `heading`, each 10 units above the
   // ground, as the flight holds them.
   void PlaceRig(float x, float z, float heading) {
-    const scene::TTerrainRenderer& terrain = *form.TerrainRenderer1;
+    const scene::Terrain& terrain = *game.terrain;
     const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = heading});
     const float rigY = terrain.HeightUnder({x, 0, z}) + 10;
-    form.DummyCube1->Position = {x, rigY, z, 1};
+    game.rig->Position = {x, rigY, z, 1};
     const float cameraY = terrain.HeightUnder({x + offset.x, 0, z + offset.z}) + 10;
-    form.GLCamera1->Position = {offset.x, cameraY - rigY, offset.z, 1};
+    game.camera->Position = {offset.x, cameraY - rigY, offset.z, 1};
   }
 
   // A click on the nearest enemy in view; the bolt then strikes it.
   void ShootNearestEnemy() {
-    const glm::vec3 eye = form.GLCamera1->AbsolutePosition();
-    const scene::TGLBaseSceneObject* target = nullptr;
+    const glm::vec3 eye = game.camera->AbsolutePosition();
+    const scene::SceneObject* target = nullptr;
     int x = 0, y = 0;
-    for (int i = 0; i < form.DummyCube2->ChildCount(); ++i) {
-      const scene::TGLBaseSceneObject& e = *form.DummyCube2->ChildAt(i);
+    for (int i = 0; i < game.squadron->ChildCount(); ++i) {
+      const scene::SceneObject& e = *game.squadron->ChildAt(i);
       int ex = 0, ey = 0;
       if (!SeenAt(e, ex, ey)) continue;
       if (target == nullptr || glm::distance(glm::vec3(e.AbsolutePosition()), eye) <
@@ -120,8 +120,8 @@ class Game {
       }
     }
     if (target == nullptr) throw std::runtime_error("no enemy in view to shoot");
-    form.GLSceneViewer1MouseDown(1, x, y);
-    if (!form.Sphere1->Visible) throw std::runtime_error("the shot missed: no bolt");
+    game.OnMouseDown(1, x, y);
+    if (!game.boltEmitter->Visible) throw std::runtime_error("the shot missed: no bolt");
   }
 
   scores::test::TempFolder folder;  // first: the working folder for everything below
@@ -130,27 +130,27 @@ class Game {
   FakeDesktop desktop;
   FakeErrors errors;
   FakeMedia media;
-  app::TForm1 form{app::FormServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string("Guard"); }}};
+  game::Game game{game::GameServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string("Guard"); }}};
 
  private:
   double nowMs_ = 1.0e6;
   double nextTimerMs_ = nowMs_ + 1000.0;
 };
 
-platform::Image Read(const OffscreenView& view) {
+formats::Image Read(const OffscreenView& view) {
   const std::vector<OffscreenView::Rgb> colour = view.ReadColour();
-  platform::Image image{view.Width(), view.Height(), 3, {}};
+  formats::Image image{view.Width(), view.Height(), 3, {}};
   image.pixels.reserve(colour.size() * 3);
   for (const auto& p : colour) image.pixels.insert(image.pixels.end(), p.begin(), p.end());
   return image;
 }
 
 // Draws the fixed sequence of views with `renderer`.
-std::vector<View> DrawViews(const OffscreenView& view, scene::Renderer& renderer) {
+std::vector<View> DrawViews(const OffscreenView& view, render::Renderer& renderer) {
   Game g;
   std::vector<View> views;
   auto draw = [&](const std::string& name) {
-    renderer.Render(g.form.GLScene1, g.form.GLSceneViewer1, kWidth, kHeight);
+    renderer.Render(g.game.graph, g.game.view, kWidth, kHeight);
     if (glGetError() != GL_NO_ERROR) throw std::runtime_error(name + ": GL error");
     views.push_back({name, Read(view)});
   };
@@ -160,15 +160,15 @@ std::vector<View> DrawViews(const OffscreenView& view, scene::Renderer& renderer
   // every quarter of a second; the score line shows from the first second on. Half way the
   // nearest enemy is shot: the frames that show the bolt say so in their names.
   g.Frame();
-  g.form.GLSceneViewer1MouseMove(kWidth / 2, kHeight / 2);
-  g.form.GLSceneViewer1MouseDown(1, kWidth / 2, kHeight / 2);
-  if (!g.form.Running) throw std::runtime_error("the game did not start");
+  g.game.OnMouseMove(kWidth / 2, kHeight / 2);
+  g.game.OnMouseDown(1, kWidth / 2, kHeight / 2);
+  if (!g.game.running) throw std::runtime_error("the game did not start");
   for (int frame = 1; frame <= 180; ++frame) {
     g.Frame();
     if (frame == kShotFrame) g.ShootNearestEnemy();
     if (frame % 15 == 0) {
       char name[32];
-      std::snprintf(name, sizeof name, "flight-%03d%s", frame, g.form.Sphere1->Visible ? "-bolt" : "");
+      std::snprintf(name, sizeof name, "flight-%03d%s", frame, g.game.boltEmitter->Visible ? "-bolt" : "");
       draw(name);
     }
   }
@@ -187,7 +187,7 @@ struct Comparison {
   bool Passes() const { return withinShare >= 0.995 && meanDifference < 0.5; }
 };
 
-Comparison Compare(const platform::Image& actual, const platform::Image& reference, platform::Image* difference) {
+Comparison Compare(const formats::Image& actual, const formats::Image& reference, formats::Image* difference) {
   Comparison c;
   if (actual.width != reference.width || actual.height != reference.height || actual.channels != reference.channels) {
     if (difference != nullptr) *difference = actual;
@@ -196,7 +196,7 @@ Comparison Compare(const platform::Image& actual, const platform::Image& referen
   const size_t pixels = static_cast<size_t>(actual.width) * static_cast<size_t>(actual.height);
   size_t within = 0;
   double sum = 0;
-  if (difference != nullptr) *difference = platform::Image{actual.width, actual.height, 3, {}};
+  if (difference != nullptr) *difference = formats::Image{actual.width, actual.height, 3, {}};
   for (size_t p = 0; p < pixels; ++p) {
     int worst = 0;
     for (size_t k = p * 3; k < p * 3 + 3; ++k) {
@@ -216,9 +216,9 @@ Comparison Compare(const platform::Image& actual, const platform::Image& referen
 
 std::unique_ptr<OffscreenView> offscreen;
 
-const std::map<std::string, platform::Image>& References() {
-  static const std::map<std::string, platform::Image> references = [] {
-    std::map<std::string, platform::Image> m;
+const std::map<std::string, formats::Image>& References() {
+  static const std::map<std::string, formats::Image> references = [] {
+    std::map<std::string, formats::Image> m;
     for (const auto& entry : fs::directory_iterator(kReferenceDir))
       if (entry.path().extension() == ".png") m[entry.path().stem()] = ReadPng(entry.path());
     return m;
@@ -230,14 +230,14 @@ const std::map<std::string, platform::Image>& References() {
 // each alone, so that every one is known to keep the picture by itself.
 struct Tuning {
   std::string name;
-  scene::RendererTuning tuning;
+  render::RendererTuning tuning;
 };
 
 std::vector<Tuning> Tunings() {
-  std::vector<Tuning> t = {{"AsTheProgramDraws", scene::RendererTuning::All()},
-                           {"WithoutShortcuts", scene::RendererTuning::None()}};
-  for (const scene::RendererShortcut& s : scene::kRendererShortcuts)
-    t.push_back({std::string(s.name) + "Alone", scene::RendererTuning::Only(s.flag)});
+  std::vector<Tuning> t = {{"AsTheProgramDraws", render::RendererTuning::All()},
+                           {"WithoutShortcuts", render::RendererTuning::None()}};
+  for (const render::RendererShortcut& s : render::kRendererShortcuts)
+    t.push_back({std::string(s.name) + "Alone", render::RendererTuning::Only(s.flag)});
   return t;
 }
 
@@ -249,14 +249,14 @@ INSTANTIATE_TEST_SUITE_P(Drawing, PictureGuard, ::testing::ValuesIn(Tunings()),
                          [](const ::testing::TestParamInfo<Tuning>& info) { return info.param.name; });
 
 TEST_P(PictureGuard, EveryViewMatchesItsReference) {
-  scene::Renderer renderer;
+  render::Renderer renderer;
   renderer.SetTuning(GetParam().tuning);
   const std::vector<View> views = DrawViews(*offscreen, renderer);
   ASSERT_EQ(References().size(), views.size()) << "reference pictures in " << kReferenceDir;
   for (const View& v : views) {
     const auto found = References().find(v.name);
     ASSERT_NE(found, References().end()) << "no reference picture for " << v.name;
-    platform::Image difference;
+    formats::Image difference;
     const Comparison c = Compare(v.picture, found->second, &difference);
     char figures[160];
     std::snprintf(figures, sizeof figures, "%-16s %7.3f %% of pixels within 3 levels, mean difference %.3f, largest %d",
@@ -275,7 +275,7 @@ TEST_P(PictureGuard, EveryViewMatchesItsReference) {
 }
 
 int UpdateReferences() {
-  scene::Renderer renderer;
+  render::Renderer renderer;
   const std::vector<View> views = DrawViews(*offscreen, renderer);
   for (const auto& entry : fs::directory_iterator(kReferenceDir))
     if (entry.path().extension() == ".png") fs::remove(entry.path());

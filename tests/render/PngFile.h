@@ -8,9 +8,9 @@
 namespace zarven::testing {
 
 // Throws std::runtime_error naming the file when it cannot be read or is not a PNG picture.
-platform::Image ReadPng(const std::string& fileName);
+formats::Image ReadPng(const std::string& fileName);
 
 // `image` must have 3 channels. Throws std::runtime_error naming the file on failure.
-void WritePng(const std::string& fileName, const platform::Image& image);
+void WritePng(const std::string& fileName, const formats::Image& image);
 
 }  // namespace zarven::testing

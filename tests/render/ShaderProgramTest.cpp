@@ -28,7 +28,7 @@ TEST(ShaderProgram, AFailedCompileNamesTheProgramAndLeavesNoShader) {
     // follow this one.
     const GLuint before = glCreateShader(GL_VERTEX_SHADER);
     try {
-      ShaderProgram program("probe", c.vertex, c.fragment);
+      render::gl::ShaderProgram program("probe", c.vertex, c.fragment);
       ADD_FAILURE() << "a broken shader compiled";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("shader probe:"), std::string::npos) << e.what();
@@ -38,7 +38,7 @@ TEST(ShaderProgram, AFailedCompileNamesTheProgramAndLeavesNoShader) {
   }
   if (platform::GlDebugRequested()) glEnable(GL_DEBUG_OUTPUT);
   // A good pair still links.
-  EXPECT_NO_THROW(ShaderProgram("good", kVertex, kFragment));
+  EXPECT_NO_THROW(render::gl::ShaderProgram("good", kVertex, kFragment));
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ class SquadronDraw : public ::testing::Test {
     view_ = std::make_unique<testing::OffscreenView>(kWidth, kHeight);
 
     game::ResetRandom();
-    game::SetUpMaster(*c_.Feind, kMeshFile);
-    game::AddFeinde(*c_.DummyCube2, *c_.Feind);
-    c_.TerrainRenderer1->Visible = false;  // only the sky and the squadron
+    game::SetUpEnemyMaster(*c_.enemyMaster, kMeshFile);
+    game::AddEnemyProxies(*c_.squadron, *c_.enemyMaster);
+    c_.terrain->Visible = false;  // only the sky and the squadron
     // All 26 in a block ahead of the camera, which looks from (0, 23, 25) at (0, 8, 0).
     for (int i = 0; i < 26; ++i) {
-      TGLBaseSceneObject& e = *c_.DummyCube2->ChildAt(i);
+      SceneObject& e = *c_.squadron->ChildAt(i);
       e.Position = {static_cast<float>(i % 6 - 2.5) * 12.0f, 8.0f, -static_cast<float>(i / 6) * 25.0f - 10.0f, 1.0f};
     }
   }
@@ -46,16 +46,16 @@ class SquadronDraw : public ::testing::Test {
   // scene's ambient 0.2 and the light's 0.85 on the material's ambient 0.2, plus the light's
   // diffuse 1 on the material's 0.8 by the cosine between the corner's normal and the way to
   // the light, and the point met blends the three corners.
-  double ExpectedGrey(const TGLBaseSceneObject& p, int x, int yFromTop) const {
-    const FrameView f = MakeFrameView(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight);
+  double ExpectedGrey(const SceneObject& p, int x, int yFromTop) const {
+    const FrameView f = MakeFrameView(c_.graph, c_.view, kWidth, kHeight);
     const glm::vec4 viewport(0, 0, kWidth, kHeight);
     const glm::vec3 pixel(static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - 1 - yFromTop) + 0.5f, 0.0f);
     const glm::vec3 o = glm::unProject(pixel, f.view, f.projection, viewport);
     const glm::vec3 d = glm::normalize(glm::unProject(pixel + glm::vec3(0, 0, 1), f.view, f.projection, viewport) - o);
-    const platform::DrawMesh& mesh = c_.Feind->Mesh()->arrays;
+    const formats::DrawMesh& mesh = c_.enemyMaster->Mesh()->arrays;
     const glm::mat4 toWorld = p.AbsoluteMatrix();
     const glm::mat3 normalToWorld = glm::transpose(glm::inverse(glm::mat3(toWorld)));
-    const glm::vec3 light = c_.GLLightSource1->AbsolutePosition();
+    const glm::vec3 light = c_.light->AbsolutePosition();
     float nearest = std::numeric_limits<float>::max();
     double grey = -1;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
@@ -85,60 +85,59 @@ class SquadronDraw : public ::testing::Test {
     return grey;
   }
 
-  TForm1Components c_;
+  GameScene c_;
   std::unique_ptr<testing::OffscreenView> view_;
 };
 
 TEST_F(SquadronDraw, AllTwentySixDrawTheOneMeshFromOneBuffer) {
-  const long meshTriangles = static_cast<long>(c_.Feind->Mesh()->TriangleCount());
+  const long meshTriangles = static_cast<long>(c_.enemyMaster->Mesh()->TriangleCount());
   {
-    Renderer renderer;
-    c_.DummyCube2->Visible = false;
-    const RenderStats without = renderer.Render(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight);
-    c_.DummyCube2->Visible = true;
-    const RenderStats with = renderer.Render(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight);
+    render::Renderer renderer;
+    c_.squadron->Visible = false;
+    const RenderStats without = renderer.Render(c_.graph, c_.view, kWidth, kHeight);
+    c_.squadron->Visible = true;
+    const RenderStats with = renderer.Render(c_.graph, c_.view, kWidth, kHeight);
     EXPECT_EQ(with.drawCalls - without.drawCalls, 26);
     EXPECT_EQ(with.triangles - without.triangles, 26 * meshTriangles);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
 
   // The same drawn piece by piece: one buffer serves the master and every proxy.
-  LitDrawer lit;
-  MeshDrawer meshes(lit);
-  const FrameView frame = MakeFrameView(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight);
+  render::LitDrawer lit;
+  render::MeshDrawer meshes(lit);
+  const FrameView frame = MakeFrameView(c_.graph, c_.view, kWidth, kHeight);
   RenderStats stats;
-  meshes.Draw(*c_.Feind, frame, stats);
-  for (int i = 1; i < 26; ++i)
-    meshes.Draw(dynamic_cast<const TGLProxyObject&>(*c_.DummyCube2->ChildAt(i)), frame, stats);
+  meshes.Draw(*c_.enemyMaster, frame, stats);
+  for (int i = 1; i < 26; ++i) meshes.Draw(dynamic_cast<const ProxyObject&>(*c_.squadron->ChildAt(i)), frame, stats);
   EXPECT_EQ(stats.drawCalls, 26);
   EXPECT_EQ(meshes.BufferCount(), 1u);
 
   // A new mesh for the master replaces the old buffer instead of adding one.
-  c_.Feind->LoadFromFile(kMeshFile);
-  meshes.Draw(*c_.Feind, frame, stats);
+  c_.enemyMaster->LoadFromFile(kMeshFile);
+  meshes.Draw(*c_.enemyMaster, frame, stats);
   EXPECT_EQ(meshes.BufferCount(), 1u);
 }
 
 TEST_F(SquadronDraw, EnemiesOutsideTheViewAreSkipped) {
-  Renderer renderer;
-  c_.DummyCube2->Visible = false;
-  const long base = renderer.Render(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight).drawCalls;
-  c_.DummyCube2->Visible = true;
+  render::Renderer renderer;
+  c_.squadron->Visible = false;
+  const long base = renderer.Render(c_.graph, c_.view, kWidth, kHeight).drawCalls;
+  c_.squadron->Visible = true;
   // Every other enemy behind the camera, then the rest beyond the far plane.
-  for (int i = 0; i < 26; i += 2) c_.DummyCube2->ChildAt(i)->Position.z = 100.0f;
-  EXPECT_EQ(renderer.Render(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight).drawCalls - base, 13);
-  for (int i = 1; i < 26; i += 2) c_.DummyCube2->ChildAt(i)->Position.z = -700.0f;
-  EXPECT_EQ(renderer.Render(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight).drawCalls - base, 0);
+  for (int i = 0; i < 26; i += 2) c_.squadron->ChildAt(i)->Position.z = 100.0f;
+  EXPECT_EQ(renderer.Render(c_.graph, c_.view, kWidth, kHeight).drawCalls - base, 13);
+  for (int i = 1; i < 26; i += 2) c_.squadron->ChildAt(i)->Position.z = -700.0f;
+  EXPECT_EQ(renderer.Render(c_.graph, c_.view, kWidth, kHeight).drawCalls - base, 0);
 }
 
 TEST_F(SquadronDraw, AProxyDrawsUnderItsOwnPlacementLitByTheLight) {
   // Only proxy Feind0, large, straight below the camera's line of sight; the master far away.
-  for (int i = 0; i < 26; ++i) c_.DummyCube2->ChildAt(i)->Position = {0.0f, 8.0f, 1000.0f, 1.0f};
-  TGLBaseSceneObject& p = *c_.DummyCube2->ChildAt(1);
+  for (int i = 0; i < 26; ++i) c_.squadron->ChildAt(i)->Position = {0.0f, 8.0f, 1000.0f, 1.0f};
+  SceneObject& p = *c_.squadron->ChildAt(1);
   p.Position = {0.0f, 8.0f, 0.0f, 1.0f};
   p.Scale = {0.15f, 0.15f, 0.15f, 0.0f};
-  Renderer renderer;
-  renderer.Render(c_.GLScene1, c_.GLSceneViewer1, kWidth, kHeight);
+  render::Renderer renderer;
+  renderer.Render(c_.graph, c_.view, kWidth, kHeight);
   // The camera looks at (0, 8, 0), the middle of the view. Around it, every pixel that shows a
   // face of the fighter shows the grey that face's lighting gives it there: from the ambient
   // level on the faces turned away from the light to white on those facing it.

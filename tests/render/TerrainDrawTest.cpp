@@ -37,25 +37,25 @@ const View kViews[] = {
     {"on a tile corner", true, -64, 128, 90},
 };
 
-void Place(TForm1Components& form, const View& v) {
-  TTerrainRenderer& terrain = *form.TerrainRenderer1;
+void Place(GameScene& scene, const View& v) {
+  Terrain& terrain = *scene.terrain;
   if (!v.flying) {
-    form.DummyCube1->Position = {0, 8, 0, 1};
-    form.GLCamera1->Position = {0, 15, 25, 1};
+    scene.rig->Position = {0, 8, 0, 1};
+    scene.camera->Position = {0, 15, 25, 1};
     return;
   }
   const glm::vec3 offset = RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = v.heading});
   const float rigY = terrain.HeightUnder({v.x, 0, v.z}) + 10;
-  form.DummyCube1->Position = {v.x, rigY, v.z, 1};
+  scene.rig->Position = {v.x, rigY, v.z, 1};
   const float camY = terrain.HeightUnder({v.x + offset.x, 0, v.z + offset.z}) + 10 - rigY;
-  form.GLCamera1->Position = {offset.x, camY, offset.z, 1};
+  scene.camera->Position = {offset.x, camY, offset.z, 1};
 }
 
 class TerrainDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     view_ = std::make_unique<testing::OffscreenView>(kWidth, kHeight);
-    renderer_ = std::make_unique<Renderer>();
+    renderer_ = std::make_unique<render::Renderer>();
   }
   static void TearDownTestSuite() {
     renderer_.reset();
@@ -64,20 +64,20 @@ class TerrainDraw : public ::testing::Test {
 
   // The scene as start-up leaves it, with the game's own data files.
   void SetUp() override {
-    form_.GLBitmapHDS1.MaxPoolSize = 8388608;
-    form_.GLBitmapHDS1.Picture.LoadFromFile(kRunDir + "/terrain.bmp");
-    form_.GLMaterialLibrary1.Materials.at(0).Material.Texture.Image.LoadFromFile(kRunDir + "/snow512.jpg");
-    form_.GLMaterialLibrary1.Materials.at(1).Material.Texture.Image.LoadFromFile(kRunDir + "/detailmap.jpg");
-    form_.TerrainRenderer1->TilesPerTexture = 16;
+    scene_.heights.MaxPoolSize = 8388608;
+    scene_.heights.HeightMap.LoadFromFile(kRunDir + "/terrain.bmp");
+    scene_.materials.Materials.at(0).Material.Texture.Image.LoadFromFile(kRunDir + "/snow512.jpg");
+    scene_.materials.Materials.at(1).Material.Texture.Image.LoadFromFile(kRunDir + "/detailmap.jpg");
+    scene_.terrain->TilesPerTexture = 16;
   }
 
   RenderStats Render() {
-    const RenderStats stats = renderer_->Render(form_.GLScene1, form_.GLSceneViewer1, kWidth, kHeight);
+    const RenderStats stats = renderer_->Render(scene_.graph, scene_.view, kWidth, kHeight);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return stats;
   }
-  FrameView Frame() const { return MakeFrameView(form_.GLScene1, form_.GLSceneViewer1, kWidth, kHeight); }
-  const TerrainDrawer::Report& Drawn() const { return renderer_->Terrain().LastDraw(); }
+  FrameView Frame() const { return MakeFrameView(scene_.graph, scene_.view, kWidth, kHeight); }
+  const render::TerrainDrawer::Report& Drawn() const { return renderer_->Terrain().LastDraw(); }
 
   // The world point seen at pixel (x, y) at window depth d.
   static glm::dvec3 Unproject(const FrameView& f, int x, int y, float d) {
@@ -91,19 +91,19 @@ class TerrainDraw : public ::testing::Test {
   }
 
   static std::unique_ptr<testing::OffscreenView> view_;
-  static std::unique_ptr<Renderer> renderer_;
-  TForm1Components form_;
+  static std::unique_ptr<render::Renderer> renderer_;
+  GameScene scene_;
 };
 
 std::unique_ptr<testing::OffscreenView> TerrainDraw::view_;
-std::unique_ptr<Renderer> TerrainDraw::renderer_;
+std::unique_ptr<render::Renderer> TerrainDraw::renderer_;
 
 TEST_F(TerrainDraw, SurfaceLiesAtTheQueriedHeightWithNoHolesBelowTheSky) {
   const Rgb magenta{255, 0, 255};
-  form_.GLSceneViewer1.BackgroundColor = {1, 0, 1, 1};
+  scene_.view.BackgroundColor = {1, 0, 1, 1};
   for (const View& v : kViews) {
     SCOPED_TRACE(v.what);
-    Place(form_, v);
+    Place(scene_, v);
     Render();
     const FrameView f = Frame();
     const std::vector<Rgb> colour = view_->ReadColour();
@@ -121,7 +121,7 @@ TEST_F(TerrainDraw, SurfaceLiesAtTheQueriedHeightWithNoHolesBelowTheSky) {
         if (d >= 1.0f) continue;
         const glm::dvec3 p = Unproject(f, x, y, d);
         if (glm::length(p - glm::dvec3(f.eye)) > 250) continue;
-        const double ground = form_.TerrainRenderer1->HeightUnder(glm::vec3(p));
+        const double ground = scene_.terrain->HeightUnder(glm::vec3(p));
         worst = std::max(worst, std::abs(p.y - ground));
         ++checked;
       }
@@ -136,11 +136,11 @@ TEST_F(TerrainDraw, ATileIsCoarseFromExactlyThreeHundredUnitsOn) {
   // camera, 100 units up and looking along -z, sees it 200 units to the right and 200 ahead,
   // exactly 300 units away (its horizontal distance is only 283). Then the rig moves 1/64
   // unit towards it: just under 300.
-  form_.GLBitmapHDS1.Picture.Assign(platform::Image{16, 16, 1, std::vector<std::uint8_t>(256, 128)});
-  form_.GLCamera1->Position = {0, 0, 25, 1};
+  scene_.heights.HeightMap.Assign(formats::Image{16, 16, 1, std::vector<std::uint8_t>(256, 128)});
+  scene_.camera->Position = {0, 0, 25, 1};
   // Whether that tile was drawn coarse, when it was drawn at all.
   auto firstTileCoarse = [&](float rigZ) -> std::optional<bool> {
-    form_.DummyCube1->Position = {-232, 100, rigZ, 1};
+    scene_.rig->Position = {-232, 100, rigZ, 1};
     Render();
     EXPECT_EQ(Frame().eye, glm::vec3(-232, 100, rigZ + 25));
     for (const auto& t : Drawn().tiles)
@@ -152,11 +152,11 @@ TEST_F(TerrainDraw, ATileIsCoarseFromExactlyThreeHundredUnitsOn) {
 }
 
 TEST_F(TerrainDraw, DistantGroundFadesLinearlyIntoTheWhiteFog) {
-  Place(form_, kViews[1]);
+  Place(scene_, kViews[1]);
   Render();
   const std::vector<Rgb> fogged = view_->ReadColour();
   const std::vector<float> depth = view_->ReadDepth();
-  form_.GLSceneViewer1.FogEnable = false;
+  scene_.view.FogEnable = false;
   Render();
   const std::vector<Rgb> clear = view_->ReadColour();
   const FrameView f = Frame();
@@ -178,10 +178,10 @@ TEST_F(TerrainDraw, DistantGroundFadesLinearlyIntoTheWhiteFog) {
 
 TEST_F(TerrainDraw, TexturesFollowTheTerrainsOwnAxes) {
   // Flat ground; a ground image of four coloured quarters; the camera looks straight down.
-  platform::Image flat{16, 16, 1, std::vector<std::uint8_t>(256, 128)};
-  form_.GLBitmapHDS1.Picture.Assign(flat);
+  formats::Image flat{16, 16, 1, std::vector<std::uint8_t>(256, 128)};
+  scene_.heights.HeightMap.Assign(flat);
   auto quarters = [](Rgb topLeft, Rgb topRight, Rgb bottomLeft, Rgb bottomRight) {
-    platform::Image img{64, 64, 3, {}};
+    formats::Image img{64, 64, 3, {}};
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) {
         const Rgb& c = y < 32 ? (x < 32 ? topLeft : topRight) : (x < 32 ? bottomLeft : bottomRight);
@@ -189,14 +189,14 @@ TEST_F(TerrainDraw, TexturesFollowTheTerrainsOwnAxes) {
       }
     return img;
   };
-  TGLTextureImage& ground = form_.GLMaterialLibrary1.Materials.at(0).Material.Texture.Image;
-  TGLTextureImage& detail = form_.GLMaterialLibrary1.Materials.at(1).Material.Texture.Image;
+  TextureImage& ground = scene_.materials.Materials.at(0).Material.Texture.Image;
+  TextureImage& detail = scene_.materials.Materials.at(1).Material.Texture.Image;
   ground.Assign(quarters({255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}));
   detail.Clear();
-  form_.GLCamera1->Up = {0, 0, -1, 0};
+  scene_.camera->Up = {0, 0, -1, 0};
   auto centreSeenAt = [&](float x, float z) {
-    form_.DummyCube1->Position = {x, 0, z, 1};
-    form_.GLCamera1->Position = {0, 60, 0, 1};
+    scene_.rig->Position = {x, 0, z, 1};
+    scene_.camera->Position = {0, 60, 0, 1};
     Render();
     return view_->ReadColour()[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)];
   };
@@ -225,23 +225,23 @@ TEST_F(TerrainDraw, TexturesFollowTheTerrainsOwnAxes) {
 TEST_F(TerrainDraw, WorkPerFrameFollowsTheViewNotTheMapSize) {
   // The same landscape once as the 256 x 256 map and once repeated four times each way in a
   // 1024 x 1024 one: every view draws the same tiles and the same pixels.
-  const platform::Image small = form_.GLBitmapHDS1.Picture.Graphic();
+  const formats::Image small = scene_.heights.HeightMap.Graphic();
   ASSERT_EQ(small.width, 256);
-  platform::Image large{1024, 1024, small.channels, {}};
+  formats::Image large{1024, 1024, small.channels, {}};
   for (int y = 0; y < 1024; ++y)
     for (int x = 0; x < 1024; ++x)
       for (int c = 0; c < small.channels; ++c)
         large.pixels.push_back(small.pixels[static_cast<size_t>(((y % 256) * 256 + x % 256) * small.channels + c)]);
   for (const View& v : kViews) {
     SCOPED_TRACE(v.what);
-    form_.GLBitmapHDS1.Picture.Assign(small);
-    Place(form_, v);
+    scene_.heights.HeightMap.Assign(small);
+    Place(scene_, v);
     const RenderStats smallStats = Render();
     const std::vector<Rgb> smallPixels = view_->ReadColour();
     std::set<std::tuple<std::int64_t, std::int64_t, bool>> smallTiles;
     for (const auto& t : Drawn().tiles) smallTiles.insert({t.column, t.row, t.coarse});
 
-    form_.GLBitmapHDS1.Picture.Assign(large);
+    scene_.heights.HeightMap.Assign(large);
     const RenderStats largeStats = Render();
     std::set<std::tuple<std::int64_t, std::int64_t, bool>> largeTiles;
     for (const auto& t : Drawn().tiles) largeTiles.insert({t.column, t.row, t.coarse});
@@ -253,21 +253,21 @@ TEST_F(TerrainDraw, WorkPerFrameFollowsTheViewNotTheMapSize) {
 
 TEST_F(TerrainDraw, PreparedTilesStayWithinTheBudget) {
   // Repeats of the map share their prepared tiles, so count tiles by their place in the map.
-  auto inMap = [](const TerrainDrawer::DrawnTile& t) {
+  auto inMap = [](const render::TerrainDrawer::DrawnTile& t) {
     return std::pair{(t.column % 256 + 256) % 256, (t.row % 256 + 256) % 256};
   };
   auto fly = [&](std::int32_t budget) {
-    form_.GLBitmapHDS1.MaxPoolSize = budget;
+    scene_.heights.MaxPoolSize = budget;
     std::set<std::pair<std::int64_t, std::int64_t>> ever, now;
     for (int k = 0; k < 40; ++k) {
-      Place(form_, {"", true, -150.0f * k, 40.0f * k, 270});
+      Place(scene_, {"", true, -150.0f * k, 40.0f * k, 270});
       Render();
       const auto& d = Drawn();
       now.clear();
       for (const auto& t : d.tiles) now.insert(inMap(t)), ever.insert(inMap(t));
       const size_t bytesNow = now.size() * 17 * 17 * sizeof(float);
       EXPECT_LE(d.cachedBytes, std::max<size_t>(static_cast<size_t>(budget), bytesNow)) << k;
-      EXPECT_LE(form_.GLBitmapHDS1.PoolBytes(),
+      EXPECT_LE(scene_.heights.PoolBytes(),
                 static_cast<size_t>(budget) + d.cachedTiles * (sizeof(HeightTile) + 17 * 17))
           << k;
     }
@@ -278,7 +278,7 @@ TEST_F(TerrainDraw, PreparedTilesStayWithinTheBudget) {
   std::tie(now, ever) = fly(200000);    // more than a frame's tiles, less than the map's
   EXPECT_GT(Drawn().cachedTiles, now);  // some kept for reuse
   EXPECT_LE(Drawn().cachedBytes, 200000u);
-  form_.GLBitmapHDS1.Picture.Assign(platform::Image(form_.GLBitmapHDS1.Picture.Graphic()));  // starts afresh
+  scene_.heights.HeightMap.Assign(formats::Image(scene_.heights.HeightMap.Graphic()));  // starts afresh
   std::tie(now, ever) = fly(8388608);
   EXPECT_EQ(Drawn().cachedTiles, ever);  // with 8 MiB every tile drawn so far stays
 }

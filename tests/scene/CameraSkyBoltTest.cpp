@@ -34,7 +34,7 @@ TEST(CameraPerspective, NearPlaneAndFieldOfViewFollowTheViewSize) {
 }
 
 TEST(SkyDome, BandColoursInterpolateLinearlyInElevation) {
-  const TSkyDomeBand band{-5, 25, {1, 1, 1, 1}, {0, 0, 1, 1}, 12, 1};
+  const SkyBand band{-5, 25, {1, 1, 1, 1}, {0, 0, 1, 1}, 12, 1};
   EXPECT_EQ(BandColorAt(band, -5), glm::vec4(1, 1, 1, 1));
   EXPECT_EQ(BandColorAt(band, 25), glm::vec4(0, 0, 1, 1));
   const glm::vec4 mid = BandColorAt(band, 10);
@@ -43,7 +43,7 @@ TEST(SkyDome, BandColoursInterpolateLinearlyInElevation) {
 }
 
 TEST(SkyDome, RingsAndPoleFans) {
-  const std::vector<TSkyDomeBand> bands = {
+  const std::vector<SkyBand> bands = {
       {-15, -5, {1, 1, 1, 1}, {1, 1, 1, 1}, 12, 1},
       {25, 90, {0, 0, 1, 1}, {0.137255f, 0.137255f, 0.556863f, 1}, 12, 4},
   };
@@ -64,7 +64,7 @@ TEST(SkyDome, RingsAndPoleFans) {
 namespace {
 
 // Largest distance of any bolt point from the straight axis.
-float ZigzagWidth(const TGLThorFXManager& fx) {
+float ZigzagWidth(const LightningBolt& fx) {
   const glm::vec3 axis = glm::normalize(glm::vec3(fx.Target));
   float widest = 0;
   for (const glm::vec3& p : fx.Points()) widest = std::max(widest, glm::length(p - axis * glm::dot(p, axis)));
@@ -74,9 +74,9 @@ float ZigzagWidth(const TGLThorFXManager& fx) {
 }  // namespace
 
 TEST(LightningBolt, EndsOnTheAxisAndStopsOneStepShortOfTarget) {
-  TGLThorFXManager fx;
+  LightningBolt fx;
   fx.Target = {30, -40, 120, 1};
-  fx.DoProgress();
+  fx.Reshape();
   const auto& pts = fx.Points();
   ASSERT_EQ(pts.size(), 64u);
   EXPECT_EQ(pts.front(), glm::vec3(0));
@@ -92,21 +92,21 @@ TEST(LightningBolt, ZigzagIsBoundedWhateverTheLengthAndChangesEveryTick) {
   // Midpoint reach: 5 x (63 + 32 + 16 + 8 + 4 + 2 + 1) / 128 per side direction, plus jitter 1.
   const float bound = std::sqrt(2.0f) * (5.0f * 126.0f / 128.0f + 1.0f);
   for (float length : {10.0f, 1000.0f}) {
-    TGLThorFXManager fx;
+    LightningBolt fx;
     fx.Target = {0, 0, length, 1};
     float widest = 0, narrowest = 1e9f;
     for (int i = 0; i < 200; ++i) {
-      fx.DoProgress();
+      fx.Reshape();
       widest = std::max(widest, ZigzagWidth(fx));
       narrowest = std::min(narrowest, ZigzagWidth(fx));
     }
     EXPECT_LT(widest, bound) << length;
     EXPECT_GT(narrowest, 0.1f) << length;  // always visibly bent
   }
-  TGLThorFXManager fx;
+  LightningBolt fx;
   fx.Target = {0, 10, 0, 1};
-  fx.DoProgress();
+  fx.Reshape();
   const auto first = fx.Points();
-  fx.DoProgress();
+  fx.Reshape();
   EXPECT_NE(first, fx.Points());
 }

@@ -11,8 +11,8 @@
 namespace zarven::scene {
 namespace {
 
-platform::Image RgbPicture(int width, int height) {
-  platform::Image p;
+formats::Image RgbPicture(int width, int height) {
+  formats::Image p;
   p.width = width;
   p.height = height;
   p.channels = 3;
@@ -21,22 +21,22 @@ platform::Image RgbPicture(int width, int height) {
 }
 
 // The game's font settings over a blank 310 x 186 sheet (10 cells per row).
-class HudText : public ::testing::Test {
+class HudTextLayout : public ::testing::Test {
  protected:
-  HudText() {
-    form.BitmapFont1.Glyphs.Assign(RgbPicture(310, 186));
-    text.BitmapFont = &form.BitmapFont1;
+  HudTextLayout() {
+    scene.hudFont.Glyphs.Assign(RgbPicture(310, 186));
+    text.Font = &scene.hudFont;
   }
   std::vector<GlyphQuad> Layout(const std::string& s) {
     text.Text = s;
     return LayoutHudText(text);
   }
 
-  TForm1Components form;
-  THUDText text;  // at (0, 0), scale 1
+  GameScene scene;
+  HudText text;  // at (0, 0), scale 1
 };
 
-TEST_F(HudText, TwoLettersCoverTwoCellsWithAOnePixelGap) {
+TEST_F(HudTextLayout, TwoLettersCoverTwoCellsWithAOnePixelGap) {
   const std::vector<GlyphQuad> q = Layout("AB");
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].glyph, 33);
@@ -57,7 +57,7 @@ struct PenCase {
   std::vector<glm::vec3> glyphs;  // glyph number, view x, view y of each drawn quad
 };
 
-TEST_F(HudText, PenRules) {
+TEST_F(HudTextLayout, PenRules) {
   const std::vector<PenCase> cases = {
       {"A B", {{33, 0, 0}, {34, 62, 0}}},  // a space moves the next letter one cell further
       {"AbB", {{33, 0, 0}, {34, 62, 0}}},  // lower case: an empty cell
@@ -84,7 +84,7 @@ TEST_F(HudText, PenRules) {
   }
 }
 
-TEST_F(HudText, PlacedAtItsPositionAndStretchedByItsScale) {
+TEST_F(HudTextLayout, PlacedAtItsPositionAndStretchedByItsScale) {
   text.Position = {50, 100, 0, 1};
   text.Scale = {1.5f, 2.0f, 1, 0};
   const std::vector<GlyphQuad> q = Layout("M\rA");
@@ -94,34 +94,34 @@ TEST_F(HudText, PlacedAtItsPositionAndStretchedByItsScale) {
   EXPECT_EQ(q[1].topLeft, glm::vec2(50, 100 + 31 * 2.0f));
 }
 
-TEST_F(HudText, NothingWithoutFontOrGlyphPicture) {
-  text.BitmapFont = nullptr;
+TEST_F(HudTextLayout, NothingWithoutFontOrGlyphPicture) {
+  text.Font = nullptr;
   EXPECT_TRUE(Layout("AB").empty());
-  text.BitmapFont = &form.BitmapFont1;
-  form.BitmapFont1.Glyphs.Assign(platform::Image{});
+  text.Font = &scene.hudFont;
+  scene.hudFont.Glyphs.Assign(formats::Image{});
   EXPECT_TRUE(Layout("AB").empty());
 }
 
-TEST_F(HudText, CellsPerRowFollowThePictureWidth) {
-  form.BitmapFont1.Glyphs.Assign(RgbPicture(300, 300));  // (300 + 1) div 31 = 9
-  EXPECT_EQ(form.BitmapFont1.CellsPerRow(), 9);
-  EXPECT_EQ(form.BitmapFont1.CellOrigin(8), glm::ivec2(248, 0));
-  EXPECT_EQ(form.BitmapFont1.CellOrigin(9), glm::ivec2(0, 31));
+TEST_F(HudTextLayout, CellsPerRowFollowThePictureWidth) {
+  scene.hudFont.Glyphs.Assign(RgbPicture(300, 300));  // (300 + 1) div 31 = 9
+  EXPECT_EQ(scene.hudFont.CellsPerRow(), 9);
+  EXPECT_EQ(scene.hudFont.CellOrigin(8), glm::ivec2(248, 0));
+  EXPECT_EQ(scene.hudFont.CellOrigin(9), glm::ivec2(0, 31));
   const std::vector<GlyphQuad> q = Layout(")");  // glyph 9
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].cellTopLeft, glm::vec2(0.05f, 31.05f));
 
-  form.BitmapFont1.Glyphs.Assign(RgbPicture(308, 186));  // one pixel short of a tenth cell
-  EXPECT_EQ(form.BitmapFont1.CellsPerRow(), 9);
-  form.BitmapFont1.Glyphs.Assign(RgbPicture(309, 186));  // the last cell needs no gap after it
-  EXPECT_EQ(form.BitmapFont1.CellsPerRow(), 10);
-  EXPECT_EQ(form.BitmapFont1.CellOrigin(58), glm::ivec2(248, 155));  // "Z"
-  form.BitmapFont1.Glyphs.Assign(RgbPicture(20, 20));                // narrower than a cell: no crash
-  EXPECT_EQ(form.BitmapFont1.CellOrigin(5), glm::ivec2(0, 155));
+  scene.hudFont.Glyphs.Assign(RgbPicture(308, 186));  // one pixel short of a tenth cell
+  EXPECT_EQ(scene.hudFont.CellsPerRow(), 9);
+  scene.hudFont.Glyphs.Assign(RgbPicture(309, 186));  // the last cell needs no gap after it
+  EXPECT_EQ(scene.hudFont.CellsPerRow(), 10);
+  EXPECT_EQ(scene.hudFont.CellOrigin(58), glm::ivec2(248, 155));  // "Z"
+  scene.hudFont.Glyphs.Assign(RgbPicture(20, 20));                // narrower than a cell: no crash
+  EXPECT_EQ(scene.hudFont.CellOrigin(5), glm::ivec2(0, 155));
 }
 
 TEST(GlyphTexture, TopLeftColourIsTransparentAndSidesArePowersOfTwo) {
-  platform::Image p = RgbPicture(3, 2);
+  formats::Image p = RgbPicture(3, 2);
   const std::vector<std::uint8_t> px = {9, 9, 9, 9, 9, 8, 200, 150, 40,  // key, off by one, gold
                                         9, 9, 9, 0, 0, 0, 9,   9,   9};
   p.pixels = px;
@@ -141,7 +141,7 @@ TEST(GlyphTexture, TopLeftColourIsTransparentAndSidesArePowersOfTwo) {
   EXPECT_EQ(at(3, 0)[3], 0);  // padding
   EXPECT_EQ(at(3, 1)[3], 0);
 
-  platform::Image grey;  // a grey picture: levels as colours
+  formats::Image grey;  // a grey picture: levels as colours
   grey.width = 2;
   grey.height = 1;
   grey.channels = 1;
@@ -152,11 +152,11 @@ TEST(GlyphTexture, TopLeftColourIsTransparentAndSidesArePowersOfTwo) {
   const GlyphTextureImage sheet = MakeGlyphTextureImage(RgbPicture(310, 186));
   EXPECT_EQ(sheet.width, 512);
   EXPECT_EQ(sheet.height, 256);
-  EXPECT_TRUE(MakeGlyphTextureImage(platform::Image{}).rgba.empty());
+  EXPECT_TRUE(MakeGlyphTextureImage(formats::Image{}).rgba.empty());
 }
 
 TEST(GlyphPicture, MissingFileNamesItAndKeepsThePicture) {
-  TBitmapFont font;
+  BitmapFont font;
   const std::uint64_t before = font.GlyphsRevision();
   try {
     font.Glyphs.LoadFromFile("no-such-folder/darkgold_font.bmp");
@@ -169,7 +169,7 @@ TEST(GlyphPicture, MissingFileNamesItAndKeepsThePicture) {
   font.Glyphs.Assign(RgbPicture(31, 31));
   EXPECT_TRUE(font.HasGlyphs());
   EXPECT_NE(font.GlyphsRevision(), before);  // the drawer builds its texture again
-  EXPECT_NE(TBitmapFont().GlyphsRevision(), font.GlyphsRevision());
+  EXPECT_NE(BitmapFont().GlyphsRevision(), font.GlyphsRevision());
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec
 }  // namespace
 
 TEST(FrameRule, OwnAxesFollowUpCrossDirectionUpAndDirectionScaled) {
-  TGLSceneRoot root;
-  auto* o = root.NewChild<TDummyCube>();
+  SceneRoot root;
+  auto* o = root.NewChild<GroupNode>();
   o->Position = {10, 20, 30, 1};
   o->Direction = {0, 1, 0, 0};
   o->Up = {0, 0, 1, 0};
@@ -36,10 +36,10 @@ TEST(FrameRule, OwnAxesFollowUpCrossDirectionUpAndDirectionScaled) {
 }
 
 TEST(FrameRule, ChildFramesCompose) {
-  TGLSceneRoot root;
-  auto* rig = root.NewChild<TDummyCube>();
+  SceneRoot root;
+  auto* rig = root.NewChild<GroupNode>();
   rig->Position = {100, 8, -50, 1};
-  auto* camera = rig->NewChild<TGLCamera>();
+  auto* camera = rig->NewChild<Camera>();
   camera->Position = {0, 15, 25, 1};
   ExpectNear(camera->AbsolutePosition(), {100, 23, -25});
   EXPECT_EQ(camera->Parent(), rig);
@@ -48,8 +48,8 @@ TEST(FrameRule, ChildFramesCompose) {
 }
 
 TEST(SceneOperations, MoveByStepSidewaysTurnByAndRoll) {
-  TGLSceneRoot root;
-  auto* e = root.NewChild<TGLProxyObject>();
+  SceneRoot root;
+  auto* e = root.NewChild<ProxyObject>();
   e->Position = {0, 34, 0, 1};
   e->Direction = {0, 1, 0, 0};
   e->Up = {0, 0, 1, 0};
@@ -79,10 +79,10 @@ TEST(SceneOperations, MoveByStepSidewaysTurnByAndRoll) {
 }
 
 TEST(SceneOperations, OrbitTargetTurnsTheOffsetAboutTheVerticalKeepingItsLength) {
-  TGLSceneRoot root;
-  auto* rig = root.NewChild<TDummyCube>();
+  SceneRoot root;
+  auto* rig = root.NewChild<GroupNode>();
   rig->Position = {5000, 8, -7000, 1};  // far from the origin: the offset must not drift
-  auto* camera = rig->NewChild<TGLCamera>();
+  auto* camera = rig->NewChild<Camera>();
   camera->Position = {0, 15, 25, 1};
   camera->Up = {0, 1, 0, 0};
   camera->TargetObject = rig;
@@ -102,25 +102,25 @@ TEST(SceneOperations, OrbitTargetTurnsTheOffsetAboutTheVerticalKeepingItsLength)
 }
 
 TEST(SceneDescription, GraphOrderAndKeySettings) {
-  TForm1Components f;
-  const TGLBaseSceneObject& root = f.GLScene1.Objects;
+  GameScene f;
+  const SceneObject& root = f.graph.Objects;
   std::vector<std::string> names;
   for (int i = 0; i < root.ChildCount(); ++i) names.push_back(root.ChildAt(i)->Name);
   const std::vector<std::string> expected = {
       "SkyDome1", "DummyCube2", "DummyCube1", "TerrainRenderer1", "GLLightSource1", "HUDText1", "HUDText2", "hiscore1",
       "hiscore2", "hiscore3",   "hiscore4",   "hiscore5",         "hiscore6",       "hiscore7", "hiscore8", "hiscore9"};
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(f.DummyCube1->ChildAt(0), f.Sphere1);
-  EXPECT_EQ(f.DummyCube1->ChildAt(1), f.GLCamera1);
-  EXPECT_EQ(f.DummyCube1->ChildCount(), 2);
-  EXPECT_EQ(f.DummyCube2->ChildAt(0), f.Feind);
-  EXPECT_EQ(f.Feind->Tag, 99);
-  EXPECT_FALSE(f.Sphere1->Visible);
-  EXPECT_EQ(f.GLCamera1->TargetObject, f.DummyCube1);
-  EXPECT_EQ(f.TerrainRenderer1->TilesPerTexture, 1.0f);
-  EXPECT_EQ(f.GLBitmapHDS1.MaxPoolSize, 0);
-  EXPECT_EQ(f.HUDText2->Text, "MELVOR ZARVEN 3D");
+  EXPECT_EQ(f.rig->ChildAt(0), f.boltEmitter);
+  EXPECT_EQ(f.rig->ChildAt(1), f.camera);
+  EXPECT_EQ(f.rig->ChildCount(), 2);
+  EXPECT_EQ(f.squadron->ChildAt(0), f.enemyMaster);
+  EXPECT_EQ(f.enemyMaster->Tag, 99);
+  EXPECT_FALSE(f.boltEmitter->Visible);
+  EXPECT_EQ(f.camera->TargetObject, f.rig);
+  EXPECT_EQ(f.terrain->TilesPerTexture, 1.0f);
+  EXPECT_EQ(f.heights.MaxPoolSize, 0);
+  EXPECT_EQ(f.titleBanner->Text, "MELVOR ZARVEN 3D");
   // The sky dome's own z axis points to world +y.
-  const glm::vec3 ownZ = glm::vec3(f.SkyDome1->AbsoluteMatrix() * glm::vec4(0, 0, 1, 0));
+  const glm::vec3 ownZ = glm::vec3(f.sky->AbsoluteMatrix() * glm::vec4(0, 0, 1, 0));
   EXPECT_NEAR(ownZ.y, 1.0f, 1e-6f);
 }

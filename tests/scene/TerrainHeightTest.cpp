@@ -12,8 +12,8 @@
 namespace zarven::scene {
 namespace {
 
-platform::Image GreyPicture(int w, int h, const std::function<int(int x, int y)>& grey) {
-  platform::Image img;
+formats::Image GreyPicture(int w, int h, const std::function<int(int x, int y)>& grey) {
+  formats::Image img;
   img.width = w;
   img.height = h;
   img.channels = 1;
@@ -26,12 +26,12 @@ float WorldHeight(int grey) { return static_cast<float>((grey - 128) * 0.3); }
 
 class TerrainHeights : public ::testing::Test {
  protected:
-  void Load(platform::Image picture) { form_.GLBitmapHDS1.Picture.Assign(std::move(picture)); }
+  void Load(formats::Image picture) { scene_.heights.HeightMap.Assign(std::move(picture)); }
   // The query point's y must not matter.
   float At(float x, float z) const { return terrain_.HeightUnder({x, 77.0f, z}); }
 
-  TForm1Components form_;
-  TTerrainRenderer& terrain_ = *form_.TerrainRenderer1;
+  GameScene scene_;
+  Terrain& terrain_ = *scene_.terrain;
 };
 
 TEST_F(TerrainHeights, GreyLevelsBecomeHeightsThreeTenthsAUnitApart) {
@@ -98,7 +98,7 @@ TEST_F(TerrainHeights, SquaresSplitAlongTheDiagonalFromUpperRightToLowerLeft) {
 TEST_F(TerrainHeights, PictureIsStretchedToTheNextPowerOfTwoInBothDirections) {
   // Left and right halves, top and bottom halves, of a picture 300 wide and 100 high.
   Load(GreyPicture(300, 100, [](int x, int y) { return (x < 150 ? 0 : 100) + (y < 50 ? 0 : 50); }));
-  const TGLBitmapHDS& hds = form_.GLBitmapHDS1;
+  const HeightSource& hds = scene_.heights;
   ASSERT_EQ(hds.Size(), 512);
   EXPECT_EQ(hds.Height(0, 0), 0);
   EXPECT_EQ(hds.Height(255, 0), 0);
@@ -118,14 +118,14 @@ TEST_F(TerrainHeights, PictureIsStretchedToTheNextPowerOfTwoInBothDirections) {
 }
 
 TEST_F(TerrainHeights, ColoursBecomeTheNearestGrey) {
-  platform::Image img;
+  formats::Image img;
   img.width = 2;
   img.height = 1;
   img.channels = 3;
   img.pixels = {30, 60, 90, 255, 0, 1};
   Load(img);
-  EXPECT_EQ(form_.GLBitmapHDS1.Height(0, 0), 60);
-  EXPECT_EQ(form_.GLBitmapHDS1.Height(1, 0), 85);
+  EXPECT_EQ(scene_.heights.Height(0, 0), 60);
+  EXPECT_EQ(scene_.heights.Height(1, 0), 85);
 }
 
 TEST_F(TerrainHeights, FollowsTheTerrainsOwnAxes) {
@@ -143,7 +143,7 @@ TEST_F(TerrainHeights, WithoutHeightsTheGroundIsAtZero) {
   Load(GreyPicture(4, 4, [](int, int) { return 255; }));
   terrain_.HeightDataSource = nullptr;
   EXPECT_EQ(At(-40, 12), 0.0f);
-  terrain_.HeightDataSource = &form_.GLBitmapHDS1;
+  terrain_.HeightDataSource = &scene_.heights;
   terrain_.Scale = {0, 0, 0.3f, 0};  // a collapsed frame has no ground under any point
   EXPECT_EQ(At(-40, 12), 0.0f);
 }
@@ -153,9 +153,9 @@ TEST_F(TerrainHeights, WithoutHeightsTheGroundIsAtZero) {
 class HeightTilePool : public ::testing::Test {
  protected:
   void SetUp() override {
-    hds_.Picture.Assign(GreyPicture(64, 64, [](int x, int y) { return (x + 2 * y) % 256; }));
+    hds_.HeightMap.Assign(GreyPicture(64, 64, [](int x, int y) { return (x + 2 * y) % 256; }));
   }
-  TGLBitmapHDS hds_;
+  HeightSource hds_;
 };
 
 TEST_F(HeightTilePool, TilesHoldTheirSamplesAndSharedEdgesWrappingRound) {
@@ -199,7 +199,7 @@ TEST_F(HeightTilePool, ANewPictureFreesThePoolAndRebuildsTheHeights) {
   const auto held = hds_.GetTile(0, 0, 16);
   hds_.GetTile(16, 0, 16);
   const std::uint64_t before = hds_.Revision();
-  hds_.Picture.Assign(GreyPicture(32, 32, [](int, int) { return 200; }));
+  hds_.HeightMap.Assign(GreyPicture(32, 32, [](int, int) { return 200; }));
   EXPECT_EQ(hds_.PoolTileCount(), 0u);
   EXPECT_NE(hds_.Revision(), before);
   EXPECT_EQ(hds_.Size(), 32);

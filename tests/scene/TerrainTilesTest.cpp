@@ -17,8 +17,8 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 
 // Hills and valleys over the whole grey range, 64 x 64 samples.
-platform::Image Hills() {
-  platform::Image img{64, 64, 1, {}};
+formats::Image Hills() {
+  formats::Image img{64, 64, 1, {}};
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
       img.pixels.push_back(static_cast<std::uint8_t>(128 + 120 * std::sin(x * 0.3) * std::cos(y * 0.2)));
@@ -27,14 +27,14 @@ platform::Image Hills() {
 
 class TerrainTiles : public ::testing::Test {
  protected:
-  void SetUp() override { form_.GLBitmapHDS1.Picture.Assign(Hills()); }
+  void SetUp() override { scene_.heights.HeightMap.Assign(Hills()); }
 
   // The rig at (x, y, z) with the camera 25 units behind it and `up` above it.
   void PlaceRig(glm::vec3 rig, float up) {
-    form_.DummyCube1->Position = glm::vec4(rig, 1);
-    form_.GLCamera1->Position = {0, up, 25, 1};
+    scene_.rig->Position = glm::vec4(rig, 1);
+    scene_.camera->Position = {0, up, 25, 1};
   }
-  FrameView Frame() const { return MakeFrameView(form_.GLScene1, form_.GLSceneViewer1, kWidth, kHeight); }
+  FrameView Frame() const { return MakeFrameView(scene_.graph, scene_.view, kWidth, kHeight); }
   std::vector<TerrainTile> Choose() const { return ChooseTerrainTiles(terrain_, Frame()); }
 
   // Whether some sample of the tile whose first sample is (column, row) lies inside the view
@@ -45,15 +45,15 @@ class TerrainTiles : public ::testing::Test {
     const int n = terrain_.TileSize;
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i) {
-        const double h = form_.GLBitmapHDS1.Height(column + i, row + j) - 128.0;
+        const double h = scene_.heights.Height(column + i, row + j) - 128.0;
         const glm::dvec4 p = toClip * glm::dvec4(static_cast<double>(column + i), static_cast<double>(row + j), h, 1);
         if (p.w > 0 && std::abs(p.x) < p.w && std::abs(p.y) < p.w && std::abs(p.z) < p.w) return true;
       }
     return false;
   }
 
-  TForm1Components form_;
-  TTerrainRenderer& terrain_ = *form_.TerrainRenderer1;
+  GameScene scene_;
+  Terrain& terrain_ = *scene_.terrain;
 };
 
 TEST_F(TerrainTiles, EveryTileThatShowsIsChosenOnceNearestFirst) {
@@ -105,10 +105,10 @@ TEST_F(TerrainTiles, ATileIsCoarseFromExactlyQualityDistanceOn) {
   // Flat ground. The tile of the first 16 x 16 samples has its centre at (-32, 0, 32); the
   // camera, 100 units up and looking along -z, sees it 200 units to the right and 200 ahead,
   // exactly 300 units away. Then the rig moves 1/64 unit towards it: just under 300.
-  form_.GLBitmapHDS1.Picture.Assign(platform::Image{16, 16, 1, std::vector<std::uint8_t>(256, 128)});
+  scene_.heights.HeightMap.Assign(formats::Image{16, 16, 1, std::vector<std::uint8_t>(256, 128)});
   auto firstTile = [&](float rigZ) {
-    form_.DummyCube1->Position = {-232, 100, rigZ, 1};
-    form_.GLCamera1->Position = {0, 0, 25, 1};
+    scene_.rig->Position = {-232, 100, rigZ, 1};
+    scene_.camera->Position = {0, 0, 25, 1};
     for (const TerrainTile& tile : Choose())
       if (tile.column == 0 && tile.row == 0) return tile;
     ADD_FAILURE() << "the first tile is not chosen";
@@ -135,13 +135,12 @@ TEST_F(TerrainTiles, ATinyTerrainGivesAtMostABoundedSquareAroundTheEye) {
 }
 
 TEST_F(TerrainTiles, NoneWithoutHeightsOrTiles) {
-  TGLBitmapHDS empty;
+  HeightSource empty;
   const struct {
     const char* what;
-    TGLBitmapHDS* source;
+    HeightSource* source;
     int tileSize;
-  } cases[] = {
-      {"no height source", nullptr, 16}, {"no picture", &empty, 16}, {"tiles of no size", &form_.GLBitmapHDS1, 0}};
+  } cases[] = {{"no height source", nullptr, 16}, {"no picture", &empty, 16}, {"tiles of no size", &scene_.heights, 0}};
   for (const auto& c : cases) {
     terrain_.HeightDataSource = c.source;
     terrain_.TileSize = c.tileSize;

@@ -36,12 +36,12 @@ TEST(ViewVolume, SeesSpheresThatReachIntoTheCamerasView) {
     EXPECT_EQ(volume.MaySee(c.center, c.radius), c.seen) << c.center.x << ", " << c.center.y << ", " << c.center.z;
 }
 
-TEST(FreeFormMesh, BoundsEncloseTheMeshAndFollowTheObjectsFrame) {
-  zarven::platform::DrawMesh arrays;
+TEST(MeshGeometry, BoundsEncloseTheMeshAndFollowTheObjectsFrame) {
+  zarven::formats::DrawMesh arrays;
   arrays.positions = {{-60, -2, -1}, {60, 2, 1}, {0, 30, 0}, {0, -30, 5}};
   arrays.normals.assign(4, {0, 0, 1});
   arrays.indices = {0, 1, 2, 0, 3, 1};
-  const auto mesh = MakeFreeFormMesh(arrays);
+  const auto mesh = MakeMeshGeometry(arrays);
   EXPECT_EQ(mesh->TriangleCount(), 2u);
   EXPECT_EQ(mesh->boundsMin, glm::vec3(-60, -30, -1));
   EXPECT_EQ(mesh->boundsMax, glm::vec3(60, 30, 5));
@@ -49,15 +49,15 @@ TEST(FreeFormMesh, BoundsEncloseTheMeshAndFollowTheObjectsFrame) {
     EXPECT_LE(glm::distance(p, mesh->bounds.center), mesh->bounds.radius + 1e-4f);
 
   // An enemy's frame: scaled by 0.05, the mesh's z turned to world up, placed at (10, 34, -20).
-  TFreeForm form;
-  form.Direction = {0, 1, 0, 0};
-  form.Up = {0, 0, 1, 0};
-  form.Scale = {0.05f, 0.05f, 0.05f, 0};
-  form.Position = {10, 34, -20, 1};
-  const BoundingSphere world = TransformedBounds(mesh->bounds, form.AbsoluteMatrix());
+  MeshObject game;
+  game.Direction = {0, 1, 0, 0};
+  game.Up = {0, 0, 1, 0};
+  game.Scale = {0.05f, 0.05f, 0.05f, 0};
+  game.Position = {10, 34, -20, 1};
+  const BoundingSphere world = TransformedBounds(mesh->bounds, game.AbsoluteMatrix());
   EXPECT_NEAR(world.radius, mesh->bounds.radius * 0.05f, 1e-5f);
   for (const glm::vec3& p : arrays.positions) {
-    const glm::vec3 q(form.AbsoluteMatrix() * glm::vec4(p, 1.0f));
+    const glm::vec3 q(game.AbsoluteMatrix() * glm::vec4(p, 1.0f));
     EXPECT_LE(glm::distance(q, world.center), world.radius + 1e-4f);
   }
 }

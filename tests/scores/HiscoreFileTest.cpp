@@ -31,18 +31,18 @@ using test::WriteBytes;
 
 const std::string kLockFile = LockFileName(kHiscoreFileName);
 
-std::vector<std::uint8_t> ImageOf(const THiscoreTable& table) { return {table.Image().begin(), table.Image().end()}; }
+std::vector<std::uint8_t> ImageOf(const HiscoreTable& table) { return {table.Image().begin(), table.Image().end()}; }
 
-THiscoreTable Defaults() {
-  THiscoreTable table;
+HiscoreTable Defaults() {
+  HiscoreTable table;
   SetDefaultHiscores(table);
   return table;
 }
 
 // A table such as another copy of the game may have saved: unlike the defaults, with bytes
 // that no reader may tidy up.
-THiscoreTable Played() {
-  THiscoreTable table = Defaults();
+HiscoreTable Played() {
+  HiscoreTable table = Defaults();
   EnterHiscore(table, 900, "other copy");
   EnterHiscore(table, 120, "other copy");
   table.Rank(9).Filler = {1, 2, 3};
@@ -54,12 +54,12 @@ std::string FullPath(const std::string& name) { return (std::filesystem::current
 TEST(SaveHiscoresTest, EntersTheScoresIntoTheFileAsItIsNowAndTheTableBecomesWhatWasSaved) {
   TempFolder folder;
   WriteBytes(kHiscoreFileName, ImageOf(Played()));  // saved by another copy since this one started
-  THiscoreTable shown = Defaults();
+  HiscoreTable shown = Defaults();
   EnterHiscore(shown, 500, "alice");  // what this copy shows after its game
   std::vector<UnsavedScore> unsaved{{500, "alice"}};
 
   ASSERT_EQ(SaveHiscores(shown, unsaved), "");
-  THiscoreTable expected = Played();
+  HiscoreTable expected = Played();
   EnterHiscore(expected, 500, "alice");
   EXPECT_EQ(ReadBytes(kHiscoreFileName), ImageOf(expected));
   EXPECT_EQ(ImageOf(shown), ImageOf(expected));
@@ -94,7 +94,7 @@ TEST(SaveHiscoresTest, TwoCopiesSavingAtOnceLoseNothingAndTheFileIsNeverTorn) {
   struct Record {
     std::int32_t score;
     char name[8];
-    std::uint8_t image[THiscoreTable::kImageSize];
+    std::uint8_t image[HiscoreTable::kImageSize];
   };
   struct Shared {
     std::atomic<int> renames;
@@ -106,11 +106,11 @@ TEST(SaveHiscoresTest, TwoCopiesSavingAtOnceLoseNothingAndTheFileIsNeverTorn) {
   auto* shared = new (memory) Shared{};
 
   // The real calls, numbering each successful rename (it happens under the lock, if any).
-  struct NumberingOps : FileOps {
+  struct NumberingOps : platform::FileOps {
     Shared* shared = nullptr;
     int number = -1;
     int Rename(const char* from, const char* to) override {
-      const int result = FileOps::Rename(from, to);
+      const int result = platform::FileOps::Rename(from, to);
       if (result == 0) number = shared->renames.fetch_add(1);
       return result;
     }
@@ -127,7 +127,7 @@ TEST(SaveHiscoresTest, TwoCopiesSavingAtOnceLoseNothingAndTheFileIsNeverTorn) {
       while (shared->ready.load() < kCopies) {
       }
       for (int i = 0; i < kSaves; ++i) {
-        THiscoreTable table = Defaults();
+        HiscoreTable table = Defaults();
         const std::string name = std::string(1, static_cast<char>('A' + copy)) + std::to_string(i);
         std::vector<UnsavedScore> unsaved{{1000 + kCopies * i + copy, name}};
         ops.number = -1;
@@ -136,7 +136,7 @@ TEST(SaveHiscoresTest, TwoCopiesSavingAtOnceLoseNothingAndTheFileIsNeverTorn) {
           Record& record = shared->records[ops.number];
           record.score = 1000 + kCopies * i + copy;
           std::snprintf(record.name, sizeof record.name, "%s", name.c_str());
-          std::memcpy(record.image, table.Image().data(), THiscoreTable::kImageSize);
+          std::memcpy(record.image, table.Image().data(), HiscoreTable::kImageSize);
         }
       }
       ::_exit(0);
@@ -158,12 +158,12 @@ TEST(SaveHiscoresTest, TwoCopiesSavingAtOnceLoseNothingAndTheFileIsNeverTorn) {
   const int renames = shared->renames.load();
   EXPECT_GE(renames, kSaves);  // every score is higher than the last of its own copy
   std::set<std::vector<std::uint8_t>> written;
-  THiscoreTable table = Defaults();
+  HiscoreTable table = Defaults();
   for (int n = 0; n < renames; ++n) {
     const Record& record = shared->records[n];
     SCOPED_TRACE(std::string("save ") + std::to_string(n) + ", " + record.name);
     ASSERT_TRUE(EnterHiscore(table, record.score, record.name));
-    ASSERT_EQ(ImageOf(table), std::vector<std::uint8_t>(record.image, record.image + THiscoreTable::kImageSize));
+    ASSERT_EQ(ImageOf(table), std::vector<std::uint8_t>(record.image, record.image + HiscoreTable::kImageSize));
     written.insert(ImageOf(table));
   }
   EXPECT_EQ(ReadBytes(kHiscoreFileName), ImageOf(table));
@@ -176,11 +176,11 @@ TEST(SaveHiscoresTest, WhileAnotherCopyHoldsTheLockNothingIsWritten) {
   WriteBytes(kHiscoreFileName, ImageOf(Played()));
   const int held = ::open(kLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  THiscoreTable table = Played();
+  HiscoreTable table = Played();
   std::vector<UnsavedScore> unsaved{{5000, "waiting"}};
   int asked = 0;
   const std::string error =
-      SaveHiscores(table, unsaved, kHiscoreFileName, SystemFileOps(), [&] { return ++asked < 3; });
+      SaveHiscores(table, unsaved, kHiscoreFileName, platform::SystemFileOps(), [&] { return ++asked < 3; });
   ::close(held);
   EXPECT_EQ(asked, 3);
   EXPECT_NE(error.find("another copy of the game kept " + FullPath(kLockFile) + " locked"), std::string::npos) << error;
@@ -191,7 +191,7 @@ TEST(SaveHiscoresTest, WhileAnotherCopyHoldsTheLockNothingIsWritten) {
 }
 
 // Real file operations, except that reads fail with an I/O error.
-struct UnreadableOps : FileOps {
+struct UnreadableOps : platform::FileOps {
   ssize_t Read(int, void*, std::size_t) override {
     errno = EIO;
     return -1;
@@ -224,7 +224,7 @@ TEST(SaveHiscoresTest, AFileThatCannotBeReadIsLeftAsItIsAndTheScoreWaits) {
     ASSERT_EQ(::lstat(kHiscoreFileName, &before), 0);
 
     // At start-up: the defaults, quietly, at once (a FIFO without a writer does not block).
-    THiscoreTable table;
+    HiscoreTable table;
     LoadHiscores(table);
     if (!c.failingReads) {
       EXPECT_EQ(ImageOf(table), ImageOf(Defaults()));
@@ -234,7 +234,7 @@ TEST(SaveHiscoresTest, AFileThatCannotBeReadIsLeftAsItIsAndTheScoreWaits) {
     std::vector<UnsavedScore> unsaved{{700, "dave"}};
     UnreadableOps unreadable;
     const std::string error =
-        SaveHiscores(table, unsaved, kHiscoreFileName, c.failingReads ? unreadable : SystemFileOps());
+        SaveHiscores(table, unsaved, kHiscoreFileName, c.failingReads ? unreadable : platform::SystemFileOps());
 
     EXPECT_NE(error.find("The high-score file " + FullPath(kHiscoreFileName) + " could not be read (" + c.reason +
                          "), so it is left as it is"),
@@ -264,7 +264,7 @@ struct Injected : std::runtime_error {
 // Real file operations, except that one step of writing the new table fails with an error,
 // or the process "dies" there (an exception that skips every clean-up, as a crash would). It
 // also notes every file opened for writing, which must never be the table's own file.
-class FaultyOps : public FileOps {
+class FaultyOps : public platform::FileOps {
  public:
   enum class Mode { Fail, CrashBefore, CrashAfter };
   FaultyOps(Step step, Mode mode, int error) : step_(step), mode_(mode), error_(error) {}
@@ -276,38 +276,38 @@ class FaultyOps : public FileOps {
 
   int Open(const char* path, int flags, mode_t mode) override {
     if ((flags & O_ACCMODE) != O_RDONLY) openedForWriting.insert(path);
-    return Track(FileOps::Open(path, flags, mode));
+    return Track(platform::FileOps::Open(path, flags, mode));
   }
   int MakeTemp(char* pattern) override {  // only the temporary file's close is a step
-    const int fd = Track(Run(Step::Create, [&] { return FileOps::MakeTemp(pattern); }));
+    const int fd = Track(Run(Step::Create, [&] { return platform::FileOps::MakeTemp(pattern); }));
     if (fd >= 0) temp_.insert(fd);
     return fd;
   }
   ssize_t Write(int fd, const void* data, std::size_t size) override {
     if (step_ == Step::Write && mode_ == Mode::Fail && size > 100) {
-      return FileOps::Write(fd, data, 100);  // disk full: part of it lands first, then the error
+      return platform::FileOps::Write(fd, data, 100);  // disk full: part of it lands first, then the error
     }
     // Always half at a time, so the writer's loop over short writes is used, and a crash
     // after this step leaves a torn temporary file.
-    return Run(Step::Write, [&] { return FileOps::Write(fd, data, size / 2 + 1); });
+    return Run(Step::Write, [&] { return platform::FileOps::Write(fd, data, size / 2 + 1); });
   }
   int Fsync(int fd) override {
-    return Run(Step::Fsync, [&] { return FileOps::Fsync(fd); });
+    return Run(Step::Fsync, [&] { return platform::FileOps::Fsync(fd); });
   }
   int Close(int fd) override {
     const bool temporary = temp_.count(fd) != 0;
     open_.erase(fd);
     temp_.erase(fd);
-    if (!temporary) return FileOps::Close(fd);
+    if (!temporary) return platform::FileOps::Close(fd);
     if (step_ == Step::Close && mode_ == Mode::Fail) {
-      FileOps::Close(fd);  // a failed close still releases the descriptor
+      platform::FileOps::Close(fd);  // a failed close still releases the descriptor
       errno = error_;
       return -1;
     }
-    return Run(Step::Close, [&] { return FileOps::Close(fd); });
+    return Run(Step::Close, [&] { return platform::FileOps::Close(fd); });
   }
   int Rename(const char* from, const char* to) override {
-    return Run(Step::Rename, [&] { return FileOps::Rename(from, to); });
+    return Run(Step::Rename, [&] { return platform::FileOps::Rename(from, to); });
   }
 
  private:
@@ -356,7 +356,7 @@ class SaveFaultTest : public ::testing::TestWithParam<FaultCase> {
 };
 
 TEST_P(SaveFaultTest, AFailedStepKeepsTheFileTheTableAndTheScoreAndTheNextSaveWritesIt) {
-  THiscoreTable table = Played();
+  HiscoreTable table = Played();
   EnterHiscore(table, 2000, "erin");
   const std::vector<std::uint8_t> shown = ImageOf(table);
   std::vector<UnsavedScore> unsaved{{2000, "erin"}};
@@ -380,9 +380,9 @@ TEST_P(SaveFaultTest, ACrashAtAnyMomentLeavesTheOldTableOrTheNewOneWhole) {
   for (auto mode : {FaultyOps::Mode::CrashBefore, FaultyOps::Mode::CrashAfter}) {
     SCOPED_TRACE(mode == FaultyOps::Mode::CrashBefore ? "before the step" : "after the step");
     WriteBytes(kHiscoreFileName, oldImage);
-    THiscoreTable table = Played();
+    HiscoreTable table = Played();
     std::vector<UnsavedScore> unsaved{{2000, "erin"}};
-    THiscoreTable entered = Played();
+    HiscoreTable entered = Played();
     EnterHiscore(entered, 2000, "erin");
     {
       FaultyOps ops(GetParam().step, mode, 0);
@@ -390,14 +390,14 @@ TEST_P(SaveFaultTest, ACrashAtAnyMomentLeavesTheOldTableOrTheNewOneWhole) {
       EXPECT_EQ(ops.openedForWriting.count(kHiscoreFileName), 0u);
     }  // the crashed process's descriptors close, its lock with them
 
-    THiscoreTable loaded;
+    HiscoreTable loaded;
     LoadHiscores(loaded);
     const bool renamed = GetParam().step == Step::Rename && mode == FaultyOps::Mode::CrashAfter;
     EXPECT_EQ(ImageOf(loaded), renamed ? ImageOf(entered) : oldImage);
 
     // The next save clears away what the crash left.
     std::vector<UnsavedScore> next{{1, "x"}};
-    THiscoreTable again;
+    HiscoreTable again;
     ASSERT_EQ(SaveHiscores(again, next), "");
     EXPECT_EQ(Others(), std::vector<std::string>{});
   }
@@ -416,15 +416,15 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFaultTest,
 
 TEST(SaveHiscoresTest, TemporaryFilesHaveUniqueNamesAndTheTablesPermissions) {
   TempFolder folder;
-  struct Watching : FileOps {
+  struct Watching : platform::FileOps {
     std::vector<std::string> temps;
     int MakeTemp(char* pattern) override {
-      const int fd = FileOps::MakeTemp(pattern);
+      const int fd = platform::FileOps::MakeTemp(pattern);
       temps.emplace_back(pattern);
       return fd;
     }
   } ops;
-  THiscoreTable table;
+  HiscoreTable table;
   for (int score : {600, 700}) {
     std::vector<UnsavedScore> unsaved{{score, "x"}};
     ASSERT_EQ(SaveHiscores(table, unsaved, kHiscoreFileName, ops), "");

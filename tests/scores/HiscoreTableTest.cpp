@@ -30,24 +30,24 @@ class HiscoresTest : public ::testing::Test {
   }
 
   // The default table, as LoadHiscores makes it without a file.
-  static THiscoreTable Defaults() {
+  static HiscoreTable Defaults() {
     TempFolder empty;
-    THiscoreTable table;
+    HiscoreTable table;
     LoadHiscores(table);
     return table;
   }
 
-  static std::vector<std::uint8_t> ImageOf(const THiscoreTable& table) {
+  static std::vector<std::uint8_t> ImageOf(const HiscoreTable& table) {
     return {table.Image().begin(), table.Image().end()};
   }
 
   TempFolder folder;
-  std::array<scene::THUDText, 9> huds;
-  HiscoreLines lines{};
+  std::array<scene::HudText, 9> huds;
+  ListLines lines{};
 };
 
 TEST_F(HiscoresTest, WithoutAFileTheNineDefaultLinesShowExactly) {
-  THiscoreTable table;
+  HiscoreTable table;
   LoadHiscores(table);
   ShowHiscores(table, lines);
   EXPECT_EQ(Texts(),
@@ -56,14 +56,14 @@ TEST_F(HiscoresTest, WithoutAFileTheNineDefaultLinesShowExactly) {
                                       "       150     EMPTY", "       100     EMPTY", "        50     EMPTY"}));
   // Every byte beyond the scores, lengths and "EMPTY" stays zero.
   for (int rank = 1; rank <= 9; ++rank) {
-    const THiscoreEntry& entry = table.Rank(rank);
+    const HiscoreEntry& entry = table.Rank(rank);
     EXPECT_TRUE(std::all_of(entry.NameChars.begin() + 5, entry.NameChars.end(), [](char c) { return c == 0; }));
     EXPECT_EQ(entry.Filler, (std::array<std::uint8_t, 3>{0, 0, 0}));
   }
 }
 
 TEST_F(HiscoresTest, HideBlanksTheLinesAndShowBringsThemBack) {
-  const THiscoreTable table = Defaults();
+  const HiscoreTable table = Defaults();
   ShowHiscores(table, lines);
   HideHiscores(lines);
   EXPECT_EQ(Texts(), std::vector<std::string>(9, ""));
@@ -87,7 +87,7 @@ TEST_F(HiscoresTest, FileBytesReplaceExactlyTheLeadingBytesOfTheDefaults) {
     for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<std::uint8_t>(0xA0 + i * 7);
     test::WriteBytes(kHiscoreFileName, file);
 
-    THiscoreTable table;
+    HiscoreTable table;
     LoadHiscores(table);
     std::vector<std::uint8_t> expected = defaults;
     std::copy_n(file.begin(), std::min<std::size_t>(size, 252), expected.begin());
@@ -101,7 +101,7 @@ TEST_F(HiscoresTest, ThirtyByteFileMixesRankTwoScoreBytes) {
   file[4] = 3, file[5] = 'A', file[6] = 'B', file[7] = 'C';
   file[28] = 0xFF, file[29] = 0xFF;  // rank 2: two low-order bytes only
   test::WriteBytes(kHiscoreFileName, file);
-  THiscoreTable table;
+  HiscoreTable table;
   LoadHiscores(table);
   ShowHiscores(table, lines);
   EXPECT_EQ(huds[0].Text, "     10000     ABC");
@@ -111,7 +111,7 @@ TEST_F(HiscoresTest, ThirtyByteFileMixesRankTwoScoreBytes) {
 
 TEST_F(HiscoresTest, AFolderNamedLikeTheFileLeavesTheDefaults) {
   std::filesystem::create_directory(kHiscoreFileName);
-  THiscoreTable table;
+  HiscoreTable table;
   LoadHiscores(table);
   EXPECT_EQ(ImageOf(table), ImageOf(Defaults()));
 }
@@ -123,7 +123,7 @@ TEST_F(HiscoresTest, AnOverlongNameShowsOnlyItsOwnTwentyCharacters) {
   file[4] = 255;
   std::copy_n("ABCDEFGHIJKLMNOPQRST", 20, file.begin() + 5);
   test::WriteBytes(kHiscoreFileName, file);
-  THiscoreTable table;
+  HiscoreTable table;
   LoadHiscores(table);
   ShowHiscores(table, lines);
   EXPECT_EQ(huds[0].Text, "       100     ABCDEFGHIJKLMNOPQRST");
@@ -142,15 +142,15 @@ constexpr std::array<std::int32_t, 9> kDefaultScores{450, 400, 350, 300, 250, 20
 
 TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntriesDown) {
   const InsertCase& c = GetParam();
-  THiscoreTable table = Defaults();
+  HiscoreTable table = Defaults();
   for (int rank = 1; rank <= 9; ++rank) {
-    THiscoreEntry& entry = table.Rank(rank);
+    HiscoreEntry& entry = table.Rank(rank);
     entry.SetScore(c.before[static_cast<std::size_t>(rank - 1)]);
     // Distinct bytes in every entry, up to the filler, to see whole entries move.
     entry.NameChars[19] = static_cast<char>('a' + rank);
     entry.Filler = {static_cast<std::uint8_t>(rank), 0x55, 0xAA};
   }
-  const THiscoreTable old = table;
+  const HiscoreTable old = table;
 
   const bool entered = InsertHiscore(table, lines, c.score, "Noname");
 
@@ -158,18 +158,18 @@ TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntries
   const int place = c.place == 0 ? 10 : c.place;
   for (int rank = 1; rank <= 9; ++rank) {
     SCOPED_TRACE(rank);
-    const THiscoreEntry& now = table.Rank(rank);
+    const HiscoreEntry& now = table.Rank(rank);
     if (rank < place) {
       EXPECT_EQ(0, std::memcmp(&now, &old.Rank(rank), sizeof now));
     } else if (rank > place) {
       EXPECT_EQ(0, std::memcmp(&now, &old.Rank(rank - 1), sizeof now));
     } else {
-      EXPECT_EQ(now.Score(), c.score);
+      EXPECT_EQ(now.score(), c.score);
       EXPECT_EQ(now.Name(), "NONAME");
     }
   }
   // The list is shown in every case.
-  EXPECT_EQ(huds[8].Text, PadScore(std::to_string(table.Rank(9).Score())) + table.Rank(9).Name());
+  EXPECT_EQ(huds[8].Text, PadScore(std::to_string(table.Rank(9).score())) + table.Rank(9).Name());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,7 +203,7 @@ TEST_F(HiscoresTest, TheNameIsUpperCasedForAToZOnlyAndCutToTwenty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.playerName);
-    THiscoreTable table = Defaults();
+    HiscoreTable table = Defaults();
     InsertHiscore(table, lines, 1000, c.playerName);
     EXPECT_EQ(table.Rank(1).Name(), c.stored);
     EXPECT_EQ(huds[0].Text, "      1000     " + c.stored);
@@ -211,17 +211,17 @@ TEST_F(HiscoresTest, TheNameIsUpperCasedForAToZOnlyAndCutToTwenty) {
 }
 
 TEST_F(HiscoresTest, BytesBeyondTheNewNameAndTheFillerKeepWhatThePlaceHeld) {
-  THiscoreTable table = Defaults();
+  HiscoreTable table = Defaults();
   table.Rank(9).Filler = {1, 2, 3};
   InsertHiscore(table, lines, 60, "ab");  // replaces rank 9 in place
-  const THiscoreEntry& entry = table.Rank(9);
+  const HiscoreEntry& entry = table.Rank(9);
   EXPECT_EQ(entry.NameLength, 2);
   EXPECT_EQ(std::string(entry.NameChars.data(), 5), "ABPTY");
   EXPECT_EQ(entry.Filler, (std::array<std::uint8_t, 3>{1, 2, 3}));
 }
 
 TEST_F(HiscoresTest, ALaterEqualScoreStandsDirectlyBelowTheEarlierOne) {
-  THiscoreTable table = Defaults();
+  HiscoreTable table = Defaults();
   InsertHiscore(table, lines, 320, "first");
   InsertHiscore(table, lines, 320, "second");
   EXPECT_EQ(huds[3].Text, "       320     FIRST");

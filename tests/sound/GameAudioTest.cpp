@@ -15,9 +15,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Records every command and answers mode requests with a scripted text.
-class FakeMedia : public platform::MediaControl {
+class FakeMedia : public sound::MediaControl {
  public:
-  std::uint32_t SendString(const char* command, char* returnBuffer, unsigned capacity) override {
+  std::uint32_t SendCommand(const char* command, char* returnBuffer, unsigned capacity) override {
     sent.emplace_back(command);
     capacities.push_back(capacity);
     if (returnBuffer != nullptr && capacity > 0 && !leaveBufferAlone) {
@@ -48,19 +48,19 @@ class FakeMedia : public platform::MediaControl {
 struct Buffers {
   std::unique_ptr<char[][256]> now{new char[1][256]()};
   std::unique_ptr<char[][257]> prev{new char[1][257]()};
-  char (&MusicModeNow())[256] { return now[0]; }
-  char (&MusicModePrev())[257] { return prev[0]; }
+  char (&musicModeNow())[256] { return now[0]; }
+  char (&musicModePrev())[257] { return prev[0]; }
 };
 
 class AudioCommands : public ::testing::Test {
  protected:
   void Open() {
-    OpenAudio(media, b.MusicModeNow(), b.MusicModePrev());
+    OpenAudio(media, b.musicModeNow(), b.musicModePrev());
     media.Take();
   }
   // One frame's music watch; returns the commands it sent besides the mode request.
   std::vector<std::string> Frame() {
-    PollMusic(media, b.MusicModeNow(), b.MusicModePrev());
+    PollMusic(media, b.musicModeNow(), b.musicModePrev());
     auto sent = media.Take();
     EXPECT_EQ(sent.front(), "status musik mode");
     sent.erase(sent.begin());
@@ -71,11 +71,11 @@ class AudioCommands : public ::testing::Test {
 };
 
 TEST_F(AudioCommands, OpenStartsTheMusicTakesItsModeThenOpensTheShot) {
-  OpenAudio(media, b.MusicModeNow(), b.MusicModePrev());
+  OpenAudio(media, b.musicModeNow(), b.musicModePrev());
   EXPECT_THAT(media.sent, ElementsAre("open DB2.mid alias musik", "play musik from 0", "status musik mode",
                                       "open launch.wav type waveaudio alias schuss"));
   EXPECT_THAT(media.capacities, ElementsAre(0u, 0u, 256u, 0u));
-  EXPECT_STREQ(b.MusicModePrev(), "playing");
+  EXPECT_STREQ(b.musicModePrev(), "playing");
 }
 
 TEST_F(AudioCommands, PieceEndRestartsOnTwoSuccessiveFrames) {
@@ -114,13 +114,13 @@ TEST_F(AudioCommands, FailingModeRequestWithUnchangingTextSendsNothing) {
 TEST_F(AudioCommands, LongAnswersAreComparedWithinTheBuffers) {
   media.mode = std::string(300, 'x');  // cut to 255 characters and a terminator
   Open();
-  EXPECT_EQ(std::strlen(b.MusicModePrev()), 255u);
+  EXPECT_EQ(std::strlen(b.musicModePrev()), 255u);
   EXPECT_THAT(Frame(), IsEmpty());
   // An answer that leaves no terminator counts as all 256 bytes of the buffer.
   media.leaveBufferAlone = true;
-  std::memset(b.MusicModeNow(), 'y', 256);
+  std::memset(b.musicModeNow(), 'y', 256);
   EXPECT_THAT(Frame(), ElementsAre("play musik from 0"));
-  EXPECT_EQ(std::strlen(b.MusicModePrev()), 256u);
+  EXPECT_EQ(std::strlen(b.musicModePrev()), 256u);
   EXPECT_THAT(Frame(), IsEmpty());
 }
 

@@ -28,21 +28,21 @@ using testing::Bytes;
 constexpr std::int16_t kShotAmplitude = 8000;
 
 // Asks for the mode until it equals `wanted`; gives up after a generous while.
-bool WaitForMode(MediaControl& media, const char* alias, const std::string& wanted) {
+bool WaitForMode(sound::MediaControl& media, const char* alias, const std::string& wanted) {
   const std::string command = std::string("status ") + alias + " mode";
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   char mode[64] = {};
   while (std::chrono::steady_clock::now() < giveUp) {
-    media.SendString(command.c_str(), mode, sizeof mode);
+    media.SendCommand(command.c_str(), mode, sizeof mode);
     if (wanted == mode) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }
 
-std::string Mode(MediaControl& media, const char* alias) {
+std::string Mode(sound::MediaControl& media, const char* alias) {
   char mode[64] = "untouched";
-  media.SendString((std::string("status ") + alias + " mode").c_str(), mode, sizeof mode);
+  media.SendCommand((std::string("status ") + alias + " mode").c_str(), mode, sizeof mode);
   return mode;
 }
 
@@ -76,7 +76,7 @@ class Interpreter : public ::testing::Test {
 };
 
 TEST_F(Interpreter, StartsOnTheRequestedFormat) {
-  MediaCommandInterpreter media;
+  sound::MediaCommandInterpreter media;
   ASSERT_TRUE(media.HasSoundOutput());
   EXPECT_TRUE(media.Warnings().empty());  // a device and the soundfont: nothing to say
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
@@ -96,58 +96,58 @@ struct ErrorCase {
 };
 
 TEST_F(Interpreter, RefusesWhatItCannotDoAndLeavesAnEmptyAnswer) {
-  MediaCommandInterpreter media;
-  ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias schuss", nullptr, 0), kMediaOk);
+  sound::MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias schuss", nullptr, 0), sound::kMediaOk);
   const ErrorCase cases[] = {
-      {"jump schuss", kMediaUnknownCommand},
-      {"play schuss", kMediaBadParameter},
-      {"play nobody from 0", kMediaUnknownAlias},
-      {"status nobody mode", kMediaUnknownAlias},
-      {"close nobody", kMediaUnknownAlias},
-      {"open SHOT.wav type waveaudio alias SCHUSS", kMediaAliasInUse},
-      {"open missing.mid alias m", kMediaCannotOpenFile},
-      {"open missing.wav type waveaudio alias m", kMediaCannotOpenFile},
-      {"open broken.mid alias m", kMediaCannotOpenFile},
-      {"open notes.txt type waveaudio alias m", kMediaCannotOpenFile},
-      {"open notes.txt alias m", kMediaUnknownDeviceType},
-      {"open shot.wav type cdaudio alias m", kMediaUnknownDeviceType},
-      {"status m mode", kMediaUnknownAlias},  // none of the failed opens left a device
+      {"jump schuss", sound::kMediaUnknownCommand},
+      {"play schuss", sound::kMediaBadParameter},
+      {"play nobody from 0", sound::kMediaUnknownAlias},
+      {"status nobody mode", sound::kMediaUnknownAlias},
+      {"close nobody", sound::kMediaUnknownAlias},
+      {"open SHOT.wav type waveaudio alias SCHUSS", sound::kMediaAliasInUse},
+      {"open missing.mid alias m", sound::kMediaCannotOpenFile},
+      {"open missing.wav type waveaudio alias m", sound::kMediaCannotOpenFile},
+      {"open broken.mid alias m", sound::kMediaCannotOpenFile},
+      {"open notes.txt type waveaudio alias m", sound::kMediaCannotOpenFile},
+      {"open notes.txt alias m", sound::kMediaUnknownDeviceType},
+      {"open shot.wav type cdaudio alias m", sound::kMediaUnknownDeviceType},
+      {"status m mode", sound::kMediaUnknownAlias},  // none of the failed opens left a device
   };
   for (const ErrorCase& c : cases) {
     char answer[16] = "untouched";
-    EXPECT_EQ(media.SendString(c.command, answer, sizeof answer), c.error) << c.command;
+    EXPECT_EQ(media.SendCommand(c.command, answer, sizeof answer), c.error) << c.command;
     EXPECT_STREQ(answer, "") << c.command;
   }
-  EXPECT_EQ(media.SendString(nullptr, nullptr, 0), kMediaUnknownCommand);
+  EXPECT_EQ(media.SendCommand(nullptr, nullptr, 0), sound::kMediaUnknownCommand);
   EXPECT_EQ(Mode(media, "schuss"), "stopped") << "still open after the refusals";
-  ASSERT_EQ(media.SendString("close schuss", nullptr, 0), kMediaOk);
-  EXPECT_EQ(media.SendString("close schuss", nullptr, 0), kMediaUnknownAlias);
+  ASSERT_EQ(media.SendCommand("close schuss", nullptr, 0), sound::kMediaOk);
+  EXPECT_EQ(media.SendCommand("close schuss", nullptr, 0), sound::kMediaUnknownAlias);
 }
 
 TEST_F(Interpreter, AnswerIsCutToTheCapacity) {
-  MediaCommandInterpreter media;
-  ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias s", nullptr, 0), kMediaOk);
+  sound::MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias s", nullptr, 0), sound::kMediaOk);
   char answer[8] = "xxxxxxx";
-  EXPECT_EQ(media.SendString("status s mode", answer, 4), kMediaOk);
+  EXPECT_EQ(media.SendCommand("status s mode", answer, 4), sound::kMediaOk);
   EXPECT_STREQ(answer, "sto");
   EXPECT_EQ(answer[4], 'x');
-  EXPECT_EQ(media.SendString("status s mode", answer, 1), kMediaOk);
+  EXPECT_EQ(media.SendCommand("status s mode", answer, 1), sound::kMediaOk);
   EXPECT_STREQ(answer, "");
-  EXPECT_EQ(media.SendString("status s mode", nullptr, 0), kMediaOk);
+  EXPECT_EQ(media.SendCommand("status s mode", nullptr, 0), sound::kMediaOk);
 }
 
 TEST_F(Interpreter, MusicStopsAfterItsOwnLengthAndPlaysAgainFromTheStart) {
   {
-    MediaCommandInterpreter media;
-    ASSERT_EQ(media.SendString("open piece.mid alias musik", nullptr, 0), kMediaOk);
+    sound::MediaCommandInterpreter media;
+    ASSERT_EQ(media.SendCommand("open piece.mid alias musik", nullptr, 0), sound::kMediaOk);
     EXPECT_EQ(Mode(media, "musik"), "stopped");
-    ASSERT_EQ(media.SendString("play musik from 0", nullptr, 0), kMediaOk);
+    ASSERT_EQ(media.SendCommand("play musik from 0", nullptr, 0), sound::kMediaOk);
     EXPECT_EQ(Mode(media, "musik"), "playing");
     ASSERT_TRUE(WaitForMode(media, "musik", "stopped"));
-    ASSERT_EQ(media.SendString("play musik from 0", nullptr, 0), kMediaOk);
+    ASSERT_EQ(media.SendCommand("play musik from 0", nullptr, 0), sound::kMediaOk);
     EXPECT_EQ(Mode(media, "musik"), "playing");
     ASSERT_TRUE(WaitForMode(media, "musik", "stopped"));
-    EXPECT_EQ(media.SendString("close musik", nullptr, 0), kMediaOk);
+    EXPECT_EQ(media.SendCommand("close musik", nullptr, 0), sound::kMediaOk);
   }
   EXPECT_GT(Loudest(output), 300) << "the piece is heard in " << output;
 }
@@ -155,13 +155,13 @@ TEST_F(Interpreter, MusicStopsAfterItsOwnLengthAndPlaysAgainFromTheStart) {
 // A piece that ends before anybody asks still answers "playing" once: the music watch,
 // which restarts it when its mode changes, sees the change however long its frame took.
 TEST_F(Interpreter, APieceOverBeforeItsModeIsAskedPlaysOnceAnswered) {
-  MediaCommandInterpreter media;
-  ASSERT_EQ(media.SendString("open piece.mid alias musik", nullptr, 0), kMediaOk);
+  sound::MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendCommand("open piece.mid alias musik", nullptr, 0), sound::kMediaOk);
   // The disk driver's output grows by what has been mixed: wait for more than the piece
   // (0.2 s) after its start, 0.3 s of 16-bit stereo at 44100 Hz.
   std::error_code error;
   const std::uintmax_t before = std::filesystem::file_size(output, error);
-  ASSERT_EQ(media.SendString("play musik from 0", nullptr, 0), kMediaOk);
+  ASSERT_EQ(media.SendCommand("play musik from 0", nullptr, 0), sound::kMediaOk);
   const std::uintmax_t wanted = (error ? 0 : before) + 44100 * 4 * 3 / 10;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::filesystem::file_size(output, error) < wanted || error) {
@@ -174,9 +174,10 @@ TEST_F(Interpreter, APieceOverBeforeItsModeIsAskedPlaysOnceAnswered) {
 
 TEST_F(Interpreter, ShotIsHeardAndReplayingCutsTheOneBefore) {
   {
-    MediaCommandInterpreter media;
-    ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias schuss", nullptr, 0), kMediaOk);
-    for (int shot = 0; shot < 3; ++shot) ASSERT_EQ(media.SendString("play schuss from 0", nullptr, 0), kMediaOk);
+    sound::MediaCommandInterpreter media;
+    ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias schuss", nullptr, 0), sound::kMediaOk);
+    for (int shot = 0; shot < 3; ++shot)
+      ASSERT_EQ(media.SendCommand("play schuss from 0", nullptr, 0), sound::kMediaOk);
     EXPECT_EQ(Mode(media, "schuss"), "playing");
     ASSERT_TRUE(WaitForMode(media, "schuss", "stopped"));
   }
@@ -185,27 +186,27 @@ TEST_F(Interpreter, ShotIsHeardAndReplayingCutsTheOneBefore) {
 }
 
 TEST_F(Interpreter, MusicAndShotPlayTogether) {
-  MediaCommandInterpreter media;
-  ASSERT_EQ(media.SendString("open piece.mid alias musik", nullptr, 0), kMediaOk);
-  ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias schuss", nullptr, 0), kMediaOk);
-  ASSERT_EQ(media.SendString("play musik from 0", nullptr, 0), kMediaOk);
-  ASSERT_EQ(media.SendString("play schuss from 0", nullptr, 0), kMediaOk);
+  sound::MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendCommand("open piece.mid alias musik", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias schuss", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("play musik from 0", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("play schuss from 0", nullptr, 0), sound::kMediaOk);
   EXPECT_EQ(Mode(media, "musik"), "playing");
   EXPECT_EQ(Mode(media, "schuss"), "playing");
   // Closing ends playback at once.
-  ASSERT_EQ(media.SendString("close musik", nullptr, 0), kMediaOk);
-  ASSERT_EQ(media.SendString("close schuss", nullptr, 0), kMediaOk);
+  ASSERT_EQ(media.SendCommand("close musik", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("close schuss", nullptr, 0), sound::kMediaOk);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  MediaCommandInterpreter media;
+  sound::MediaCommandInterpreter media;
   ASSERT_TRUE(media.HasSoundOutput());
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
-  ASSERT_EQ(media.SendString("open shot.wav type waveaudio alias schuss", nullptr, 0), kMediaOk);
-  ASSERT_EQ(media.SendString("play schuss from 0", nullptr, 0), kMediaOk);
+  ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias schuss", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("play schuss from 0", nullptr, 0), sound::kMediaOk);
   EXPECT_EQ(Mode(media, "schuss"), "playing");
   ASSERT_EQ(media.Warnings().size(), 1u);
   EXPECT_NE(media.Warnings()[0].find("no sound device"), std::string::npos) << media.Warnings()[0];
@@ -216,7 +217,7 @@ TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
 // that can.
 TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysInstead) {
   const std::string timgm = "/usr/share/sounds/sf2/TimGM6mb.sf2";  // from the package the game needs
-  ASSERT_EQ(SoundFontProblem(timgm), "");
+  ASSERT_EQ(sound::SoundFontProblem(timgm), "");
   // A folder of this run's own: another build's tests may be writing theirs at the same time.
   std::string folder = ::testing::TempDir() + "zarven-soundfonts-XXXXXX";
   ASSERT_NE(::mkdtemp(folder.data()), nullptr) << std::strerror(errno);
@@ -258,7 +259,7 @@ TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysIns
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const SoundFontChoice choice = ChooseSoundFonts(c.environment.c_str(), defaults);
+    const sound::SoundFontChoice choice = sound::ChooseSoundFonts(c.environment.c_str(), defaults);
     EXPECT_EQ(choice.paths, c.paths);
     ASSERT_EQ(choice.warnings.size(), c.named.size());
     for (std::size_t i = 0; i < c.named.size(); ++i) {
@@ -268,18 +269,19 @@ TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysIns
       EXPECT_NE(choice.warnings[i].find(c.instead), std::string::npos) << choice.warnings[i];
     }
   }
-  EXPECT_NE(ChooseSoundFonts(cut.c_str(), defaults).warnings[0].find("(it is cut short)"), std::string::npos);
-  EXPECT_NE(ChooseSoundFonts(text.c_str(), defaults).warnings[0].find("(it is not a SoundFont 2 file)"),
+  EXPECT_NE(sound::ChooseSoundFonts(cut.c_str(), defaults).warnings[0].find("(it is cut short)"), std::string::npos);
+  EXPECT_NE(sound::ChooseSoundFonts(text.c_str(), defaults).warnings[0].find("(it is not a SoundFont 2 file)"),
             std::string::npos);
-  EXPECT_NE(ChooseSoundFonts("/no/such.sf2", defaults).warnings[0].find(std::strerror(ENOENT)), std::string::npos);
+  EXPECT_NE(sound::ChooseSoundFonts("/no/such.sf2", defaults).warnings[0].find(std::strerror(ENOENT)),
+            std::string::npos);
 
   // Nothing usable anywhere: silence, said once for each soundfont named, or once in all.
-  const SoundFontChoice none = ChooseSoundFonts(garbled.c_str(), {"/no/default.sf2", text});
+  const sound::SoundFontChoice none = sound::ChooseSoundFonts(garbled.c_str(), {"/no/default.sf2", text});
   EXPECT_EQ(none.paths, "");
   ASSERT_EQ(none.warnings.size(), 2u);
   EXPECT_NE(none.warnings[1].find("the soundfont " + text + " cannot be used"), std::string::npos);
   for (const std::string& line : none.warnings) EXPECT_NE(line.find("; the music is silent"), std::string::npos);
-  const SoundFontChoice nothing = ChooseSoundFonts(nullptr, {"/no/default.sf2"});
+  const sound::SoundFontChoice nothing = sound::ChooseSoundFonts(nullptr, {"/no/default.sf2"});
   ASSERT_EQ(nothing.warnings.size(), 1u);
   EXPECT_NE(nothing.warnings[0].find("no General MIDI soundfont"), std::string::npos);
   std::filesystem::remove_all(folder);

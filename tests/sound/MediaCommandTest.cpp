@@ -10,7 +10,7 @@ namespace {
 struct ParseCase {
   std::string text;
   std::uint32_t error;
-  MediaVerb verb = MediaVerb::Open;
+  sound::MediaVerb verb = sound::MediaVerb::Open;
   std::string alias = {};
   std::string file = {};
   std::string type = {};
@@ -22,39 +22,45 @@ class ParseMedia : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseMedia, ReadsTheCommandOrRefusesIt) {
   const ParseCase& c = GetParam();
-  const ParsedMediaCommand parsed = ParseMediaCommand(c.text);
+  const sound::ParsedMediaCommand parsed = sound::ParseMediaCommand(c.text);
   ASSERT_EQ(parsed.error, c.error);
-  if (c.error != kMediaOk) return;
+  if (c.error != sound::kMediaOk) return;
   EXPECT_EQ(parsed.command.verb, c.verb);
   EXPECT_EQ(parsed.command.alias, c.alias);
   EXPECT_EQ(parsed.command.file, c.file);
   EXPECT_EQ(parsed.command.type, c.type);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameCommands, ParseMedia,
-                         ::testing::Values(ParseCase{"open DB2.mid alias musik", kMediaOk, MediaVerb::Open, "musik",
-                                                     "DB2.mid"},
-                                           ParseCase{"open launch.wav type waveaudio alias schuss", kMediaOk,
-                                                     MediaVerb::Open, "schuss", "launch.wav", "waveaudio"},
-                                           ParseCase{"OPEN x.WAV Alias Sfx TYPE WaveAudio", kMediaOk, MediaVerb::Open,
-                                                     "Sfx", "x.WAV", "waveaudio"},
-                                           ParseCase{"  play\tmusik  from 0 ", kMediaOk, MediaVerb::Play, "musik"},
-                                           ParseCase{"status musik mode", kMediaOk, MediaVerb::Status, "musik"},
-                                           ParseCase{"close schuss", kMediaOk, MediaVerb::Close, "schuss"}));
-
 INSTANTIATE_TEST_SUITE_P(
-    Refused, ParseMedia,
-    ::testing::Values(
-        ParseCase{"", kMediaUnknownCommand}, ParseCase{"   ", kMediaUnknownCommand},
-        ParseCase{"stop musik", kMediaUnknownCommand}, ParseCase{"opened a.mid alias a", kMediaUnknownCommand},
-        ParseCase{"open", kMediaBadParameter}, ParseCase{"open DB2.mid", kMediaBadParameter},
-        ParseCase{"open DB2.mid alias", kMediaBadParameter},
-        ParseCase{"open DB2.mid alias a alias b", kMediaBadParameter},
-        ParseCase{"open DB2.mid type alias a", kMediaBadParameter},
-        ParseCase{"open DB2.mid shareable alias a", kMediaBadParameter}, ParseCase{"play musik", kMediaBadParameter},
-        ParseCase{"play musik from 5", kMediaBadParameter}, ParseCase{"play musik from 0 wait", kMediaBadParameter},
-        ParseCase{"status musik", kMediaBadParameter}, ParseCase{"status musik position", kMediaBadParameter},
-        ParseCase{"close", kMediaBadParameter}, ParseCase{"close musik schuss", kMediaBadParameter}));
+    GameCommands, ParseMedia,
+    ::testing::Values(ParseCase{"open DB2.mid alias musik", sound::kMediaOk, sound::MediaVerb::Open, "musik",
+                                "DB2.mid"},
+                      ParseCase{"open launch.wav type waveaudio alias schuss", sound::kMediaOk, sound::MediaVerb::Open,
+                                "schuss", "launch.wav", "waveaudio"},
+                      ParseCase{"OPEN x.WAV Alias Sfx TYPE WaveAudio", sound::kMediaOk, sound::MediaVerb::Open, "Sfx",
+                                "x.WAV", "waveaudio"},
+                      ParseCase{"  play\tmusik  from 0 ", sound::kMediaOk, sound::MediaVerb::Play, "musik"},
+                      ParseCase{"status musik mode", sound::kMediaOk, sound::MediaVerb::Status, "musik"},
+                      ParseCase{"close schuss", sound::kMediaOk, sound::MediaVerb::Close, "schuss"}));
+
+INSTANTIATE_TEST_SUITE_P(Refused, ParseMedia,
+                         ::testing::Values(ParseCase{"", sound::kMediaUnknownCommand},
+                                           ParseCase{"   ", sound::kMediaUnknownCommand},
+                                           ParseCase{"stop musik", sound::kMediaUnknownCommand},
+                                           ParseCase{"opened a.mid alias a", sound::kMediaUnknownCommand},
+                                           ParseCase{"open", sound::kMediaBadParameter},
+                                           ParseCase{"open DB2.mid", sound::kMediaBadParameter},
+                                           ParseCase{"open DB2.mid alias", sound::kMediaBadParameter},
+                                           ParseCase{"open DB2.mid alias a alias b", sound::kMediaBadParameter},
+                                           ParseCase{"open DB2.mid type alias a", sound::kMediaBadParameter},
+                                           ParseCase{"open DB2.mid shareable alias a", sound::kMediaBadParameter},
+                                           ParseCase{"play musik", sound::kMediaBadParameter},
+                                           ParseCase{"play musik from 5", sound::kMediaBadParameter},
+                                           ParseCase{"play musik from 0 wait", sound::kMediaBadParameter},
+                                           ParseCase{"status musik", sound::kMediaBadParameter},
+                                           ParseCase{"status musik position", sound::kMediaBadParameter},
+                                           ParseCase{"close", sound::kMediaBadParameter},
+                                           ParseCase{"close musik schuss", sound::kMediaBadParameter}));
 
 }  // namespace
 }  // namespace zarven::platform

@@ -1,5 +1,5 @@
 #pragma once
-// Fake platform services for the main window: a settable tick counter, a settable Escape key,
+// Fake platform services for the game: a settable tick counter, a settable Escape key,
 // a fixed desktop, a recording error box and media interface. No window, GL or sound.
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace zarven::testing {
 
 struct FakeTicks : platform::TickSource {
   std::uint32_t now = 0;
-  std::uint32_t GetTickCount() override { return now; }
+  std::uint32_t Milliseconds() override { return now; }
 };
 
 struct FakeKeys : platform::KeySource {
@@ -27,7 +27,7 @@ struct FakeKeys : platform::KeySource {
 
 struct FakeDesktop : platform::DesktopSource {
   platform::Rect rect{0, 0, 1024, 768};
-  platform::Rect GetDesktopRect() override { return rect; }
+  platform::Rect ScreenRect() override { return rect; }
 };
 
 struct FakeErrors : platform::ErrorSink {
@@ -35,10 +35,10 @@ struct FakeErrors : platform::ErrorSink {
   void ShowError(const std::string& message) override { shown.push_back(message); }
 };
 
-struct FakeMedia : platform::MediaControl {
+struct FakeMedia : sound::MediaControl {
   std::vector<std::string> sent;
   std::string modeAnswer = "playing";
-  std::uint32_t SendString(const char* command, char* ret, unsigned capacity) override {
+  std::uint32_t SendCommand(const char* command, char* ret, unsigned capacity) override {
     sent.emplace_back(command);
     if (ret != nullptr && capacity > 0) {
       const std::string answer = modeAnswer.substr(0, capacity - 1);

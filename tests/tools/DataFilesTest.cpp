@@ -17,7 +17,7 @@
 #include <glm/geometric.hpp>
 
 namespace fs = std::filesystem;
-using namespace zarven::platform;
+using namespace zarven::formats;
 
 namespace {
 
