@@ -2,9 +2,11 @@
 take screenshots and read pixels, close. Only the Python standard library, xdotool and
 ImageMagick are used."""
 
+import ctypes
 import inspect
 import os
 import re
+import select
 import shutil
 import signal
 import struct
@@ -110,6 +112,75 @@ class Screen:
         return tuple(self.rgb[i:i + 3])
 
 
+class DrawCounter:
+    """Counts the times the program draws into a window, through the X server's DAMAGE
+    extension (libX11 and libXdamage through ctypes): every frame the program shows puts its
+    picture into the window, which damages it, identical picture or not."""
+
+    REPORT_NON_EMPTY = 3  # one event each time the window's damage goes from none to some
+
+    def __init__(self, display_name, window):
+        self.x11, self.damage_lib = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXdamage.so.1")
+        x11, lib = self.x11, self.damage_lib
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XSync", "XPending", "XNextEvent", "XConnectionNumber", "XCloseDisplay"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if name == "XSync" else
+                                                               [ctypes.c_void_p] if name == "XNextEvent" else [])
+        lib.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int)]
+        lib.XDamageCreate.restype = ctypes.c_ulong
+        lib.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        lib.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        self.connection = x11.XOpenDisplay(display_name.encode())
+        if not self.connection:
+            raise RuntimeError("cannot open the display " + display_name)
+        base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not lib.XDamageQueryExtension(self.connection, ctypes.byref(base), ctypes.byref(error_base)):
+            raise RuntimeError("the X server " + display_name + " has no DAMAGE extension")
+        self.notify = base.value  # XDamageNotify is the extension's first event
+        self.damage = lib.XDamageCreate(self.connection, int(window), self.REPORT_NON_EMPTY)
+        self.rearm()
+
+    def rearm(self):
+        self.damage_lib.XDamageSubtract(self.connection, self.damage, 0, 0)
+        self.x11.XSync(self.connection, 0)
+
+    def wait(self, count, timeout):
+        """Waits until the window has been drawn into `count` times since the counter was made;
+        returns how often it was."""
+        event = ctypes.create_string_buffer(192)  # an XEvent; its type is its first int
+        deadline, seen = time.monotonic() + timeout, 0
+        while seen < count:
+            while seen < count and self.x11.XPending(self.connection):
+                self.x11.XNextEvent(self.connection, event)
+                if ctypes.c_int.from_buffer(event).value == self.notify:
+                    seen += 1
+                    self.rearm()
+            left = deadline - time.monotonic()
+            if seen >= count or left <= 0:
+                break
+            select.select([self.x11.XConnectionNumber(self.connection)], [], [], left)
+        return seen
+
+    def close(self):
+        self.x11.XCloseDisplay(self.connection)
+
+
+def wait_draws(display_name, window, count, what, timeout=60):
+    """Waits until `window` on the X display `display_name` has been drawn into `count` times
+    from now on."""
+    counter, seen = DrawCounter(display_name, window), [0]
+
+    def drawn():
+        seen[0] += counter.wait(count - seen[0], 0.5)
+        return seen[0] >= count
+    try:
+        wait_for(drawn, timeout, step=0, what=what)
+    finally:
+        counter.close()
+
+
 class VirtualDisplay:
     """An Xvfb server on a free display number, stopped on close."""
 
@@ -175,6 +246,15 @@ class VirtualDisplay:
             os.makedirs(ARTIFACTS, exist_ok=True)
             subprocess.run(["convert", "ppm:-", os.path.join(ARTIFACTS, save_as)], input=data, check=False)
         return screen
+
+    def key(self, *keys):
+        """Keys typed on the keyboard."""
+        self.xdotool("key", *keys)
+
+    def wait_frames(self, window, count=3):
+        """Waits until the program has drawn `window` `count` times from now on: the frames of
+        the last of them began after this call."""
+        wait_draws(self.name, window, count, f"{count} frames drawn from now on")
 
     def click(self, x, y, button=1):
         """A click at (x, y) on the screen: the move and the click go on one connection, so the
@@ -242,6 +322,7 @@ class Weston:
         assert f"X=0\nY=0\nWIDTH={width}\nHEIGHT={height}" in place, "weston's window: " + place
         # The outer server sends the keys to weston's window wherever the pointer is.
         self.outer.xdotool("windowfocus", "--sync", window)
+        self.window = window
 
     PANEL_HEIGHT = 32
 
@@ -290,6 +371,16 @@ class Weston:
             box = self.pointer_box()
             return box is not None and box[0] <= x < box[2] and box[1] <= y < box[3]
         wait_for(shown_there, what=f"weston showing its pointer at ({x}, {y})")
+
+    def key(self, *keys):
+        """Keys typed on the keyboard, through the outer server as a keyboard reaches weston."""
+        self.outer.xdotool("key", *keys)
+
+    def wait_frames(self, window=None, count=3):
+        """Waits until weston has repainted its output `count` times from now on. It repaints
+        when a program shows a new frame, so with one program drawing this counts that
+        program's frames, whether it reaches weston through XWayland or on its own."""
+        wait_draws(self.outer.name, self.window, count, f"{count} frames shown by weston from now on")
 
     def click(self, x, y, button=1):
         """A click at (x, y) on the output, where weston shows its pointer."""
@@ -384,8 +475,20 @@ class Game:
         self.check_alive()
         for w in self.windows("^Zarven 3D$"):
             if self.size_if_still_there(w) == size:
+                self.window = w
                 return w
         return None
+
+    window = None  # the main window, once found
+
+    def quit_by_escape(self, timeout=30):
+        """Escape between games, and the program's exit status. The key is pressed once the
+        program has drawn frames since this call: a game that Escape ended keeps the key
+        latched until a frame sees it up, and a press before that frame would only keep it
+        latched."""
+        self.display.wait_frames(None if isinstance(self.display, Weston) else self.window or self.main_window())
+        self.display.key("Escape")
+        return self.wait_exit(timeout)
 
     def window_place(self, window):
         """The window's top-left corner on the screen."""

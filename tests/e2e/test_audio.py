@@ -148,8 +148,7 @@ class Sound(unittest.TestCase):
         self.wait_banner(True)
         self.assertGreater(max(levels(capture.after(capture.size(), 1.0))), 300, "music on the idle screen")
 
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
     def test_a_short_piece_starts_again_after_its_end(self):
         capture, game = self.start(files={"DB2.mid": one_note_piece()})
@@ -218,8 +217,7 @@ class Sound(unittest.TestCase):
 
         self.display.xdotool("key", "Escape")
         self.wait_banner(True)
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
 
 if __name__ == "__main__":

@@ -147,8 +147,8 @@ class BadData(unittest.TestCase):
                 play(game)
 
             self.display.xdotool("windowfocus", "--sync", window, check=False)
-            self.display.xdotool("key", "Escape")
-            self.assertEqual(game.wait_exit(timeout=60), 0, game.stderr_text())
+            game.window = window
+            self.assertEqual(game.quit_by_escape(timeout=60), 0, game.stderr_text())
             self.assertEqual(snapshot(table_path), table_before, "hiscore.lst after the program ended")
         finally:
             game.close()

@@ -2,7 +2,6 @@
 the window during a game, a graphics driver that fails, and the desktop's text scale."""
 
 import subprocess
-import time
 import unittest
 
 import harness
@@ -31,14 +30,13 @@ class KeyboardFocus(harness.GameTestCase):
         self.display.xdotool("windowfocus", "--sync", xev_window)
 
         # Escape held there as a person holds it. The game draws on meanwhile (the view flies
-        # on), so its Escape test runs while the key is down.
+        # on), so its Escape test runs while the key is down: here in 20 frames.
         before = self.display.screenshot()
         self.display.xdotool("keydown", "Escape")
-        pressed = time.monotonic()
         try:
             self.wait_screen(lambda s: sum(abs(a - b) for a, b in zip(s.rgb[:300000:97], before.rgb[:300000:97])) >
                              len(before.rgb[:300000:97]) * 4, "frames drawn while Escape is held")
-            time.sleep(max(0.0, 0.6 - (time.monotonic() - pressed)))  # the length of the press itself
+            self.display.wait_frames(window, 20)
         finally:
             self.display.xdotool("keyup", "Escape")
         self.display.screenshot("escape-in-another-program.png")
@@ -56,8 +54,7 @@ class KeyboardFocus(harness.GameTestCase):
         self.display.xdotool("windowfocus", "--sync", window)
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner_shown, "the banner after Escape")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
 
 class PointerConfinement(harness.GameTestCase):
@@ -94,8 +91,7 @@ class PointerConfinement(harness.GameTestCase):
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner, "the banner after Escape")
         harness.wait_for(lambda: pointer_after_push() == outside, what="the pointer let go after the game")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
 
 class FailingDriver(harness.GameTestCase):

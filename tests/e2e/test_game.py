@@ -42,8 +42,7 @@ class Games(harness.GameTestCase):
         self.assertEqual(entered[0][0] % 10, 0)
 
         # Escape was held when the game ended: release it, press again, the program ends.
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
         self.assertEqual([line for line in game.stderr_lines() if "GL debug message" in line], [])
 
     def test_start_score_line_steering_and_quit(self):
@@ -71,8 +70,7 @@ class Games(harness.GameTestCase):
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner_shown, "the banner after Escape")
         self.assertIsNone(game.proc.poll(), "Escape that ends a game does not quit")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
 
 class TimeoutEnd(harness.GameTestCase):
@@ -95,8 +93,7 @@ class TimeoutEnd(harness.GameTestCase):
         self.assertIn(score_line(screen), ("SCORE: 0 TIME: 0", "SCORE: 0 TIME: -1"))
         self.assertGreater(length, 179.99, "the game lasts 180 seconds")
         self.assertIsNone(game.proc.poll(), "the end of a game does not quit")
-        self.display.xdotool("key", "Escape")  # Escape was not latched by the timeout: it quits
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)  # Escape was not latched by the timeout: it quits
 
 
 if __name__ == "__main__":

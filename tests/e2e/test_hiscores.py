@@ -37,15 +37,13 @@ class HighScores(harness.GameTestCase):
         self.display.screenshot("hiscores-after-game.png")
 
         # Escape was held when the game ended: release it, press again, the program ends.
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(first.wait_exit(), 0)
+        self.assertEqual(first.quit_by_escape(), 0)
 
         second = self.start(folder=first.folder)
         second.answer_name_dialog()
         self.wait_screen(harness.list_shows(table), "the list with the new entry at the next start")
         self.display.screenshot("hiscores-next-start.png")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(second.wait_exit(), 0)
+        self.assertEqual(second.quit_by_escape(), 0)
 
 
 if __name__ == "__main__":

@@ -136,8 +136,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         self.assertEqual(len(entered), 1, table)
         self.assertGreaterEqual(entered[0][0], 60)
         self.wait_screen(harness.list_shows(table), "the list with the entry after the game")
-        self.display.xdotool("key", "Escape")  # Escape was held when the game ended: press it again
-        self.assertEqual(first.wait_exit(), 0)
+        self.assertEqual(first.quit_by_escape(), 0)  # Escape was held when the game ended: press it again
         self.assertEqual(first.stderr_text(), "")
 
         # The player's folder: private, the player's own, links into the installed tree.
@@ -155,8 +154,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         second.answer_name_dialog()
         self.wait_screen(harness.list_shows(table), "the entry listed at the next start")
         self.display.screenshot("installed-next-start.png")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(second.wait_exit(), 0)
+        self.assertEqual(second.quit_by_escape(), 0)
 
     def cannot_save_box(self, game, named):
         """The one error box of a start that cannot save scores: it names the folder and the
@@ -186,8 +184,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         self.wait_screen(lambda s: any(harness.list_line_cells(s, rank)[15:24] == entry for rank in range(1, 10)),
                          "the entry in the list")
         self.assertEqual([w for w in game.windows("^Zarven 3D$") if game.window_size(w) != (1024, 768)], [])
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
         self.assertEqual(len(game.stderr_lines()), 1, game.stderr_lines())
         self.assertEqual(os.listdir(self.home), [])
 
@@ -208,8 +205,7 @@ class PlayedByAPlayer(harness.GameTestCase):
         game.press_key_in(box, "Return")
         game.answer_name_dialog()
         self.wait_screen(harness.list_shows(table), "the player's table")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
         self.assertEqual(sorted(os.listdir(own)), before)
 
 

@@ -73,8 +73,7 @@ class InAWindow(harness.GameTestCase):
         self.display.xdotool("key", "Escape")
         self.wait_screen(lambda s: harness.hud_cells(s, view, 50, 100, 1.5, 1.5, 1)[0],
                          "the banner after Escape")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
 
 if __name__ == "__main__":

@@ -51,8 +51,7 @@ class OnWeston(unittest.TestCase):
         self.outer.screenshot(f"weston-{name}-game.png")
         self.outer.xdotool("key", "Escape")
         self.wait_screen(alive(banner_shown), "the banner after Escape")
-        self.outer.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
         self.assertNotIn("No plugins found", game.stderr_text())
         return game
 

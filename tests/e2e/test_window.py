@@ -79,8 +79,7 @@ class MainWindow(harness.GameTestCase):
         game.main_window()
         self.wait_screen(alive_and(lambda s: banner_shown(s) and harness.list_shows(harness.DEFAULT_TABLE)(s)),
                          "the idle screen: banner and high-score list")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
 
     def test_sigterm_ends_the_program_through_its_shutdown(self):
         # gdb reports when the destruction handler runs, in the real program.
@@ -166,8 +165,7 @@ class WithoutSound(harness.GameTestCase):
         game = self.start(extra_env={"SDL_AUDIODRIVER": "no-such-driver", "SDL_SOUNDFONTS": "/no/such.sf2"})
         game.answer_name_dialog()
         self.wait_screen(harness.banner_shown, "the banner")
-        self.display.xdotool("key", "Escape")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)
         lines = game.stderr_lines()
         self.assertEqual(len(lines), 2, lines)
         self.assertIn("the soundfont /no/such.sf2 (named in SDL_SOUNDFONTS) cannot be used (No such file or directory);"

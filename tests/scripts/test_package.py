@@ -78,8 +78,7 @@ class Package(unittest.TestCase):
         path = os.path.join(home, ".local/share/zarven3d/hiscore.lst")
         harness.wait_for(lambda: os.path.exists(path) and "PACKAGED" in [e[1] for e in harness.read_table(path)],
                          what="the table written")
-        display.xdotool("key", "Escape")  # Escape was held when the game ended: press it again
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(game.quit_by_escape(), 0)  # Escape was held when the game ended: press it again
         return home
 
 
