@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
 #include "app/PlayerFolder.h"
 #include "dialogs/ErrorBox.h"
 #include "dialogs/NameDialog.h"
@@ -80,20 +81,21 @@ int Play(const std::optional<app::WindowSize>& window) {
   sound::MediaCommandInterpreter media;  // closed after the window, before the platform
   for (const std::string& warning : media.Warnings()) std::fprintf(stderr, "Zarven 3D: %s\n", warning.c_str());
   {
-    game::Game game(game::GameServices{
-        ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
-        [&application, &screen] {
-          // The frame clock and the timer go on while the dialog is open.
-          const platform::DialogPlace place{screen.ScreenRect(), platform::DesktopTextScale()};
-          return dialogs::AskPlayerName([&application] { application.ProcessMessages(); },
-                                        [&application] { return !application.Terminated(); }, &place);
-        }});
+    game::Game game(
+        game::GameServices{
+            ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
+            [&application, &screen] {
+              // The frame clock and the timer go on while the dialog is open.
+              const platform::DialogPlace place{screen.ScreenRect(), platform::DesktopTextScale()};
+              return dialogs::AskPlayerName([&application] { application.ProcessMessages(); },
+                                            [&application] { return !application.Terminated(); }, &place);
+            }},
+        game::ScoreFile{.path = folders->hiscoreFile, .canSave = folders->cannotSave.empty()});
     // The view fills the window from the start, before its first drawing.
-    game.view.Width = application.ViewWidth();
-    game.view.Height = application.ViewHeight();
-    game.hiscoreFile = folders->hiscoreFile;
-    game.saveScores = folders->cannotSave.empty();
-    application.SetEvents(&game, &game.secondTimer);
+    game.Scene().view.Width = application.ViewWidth();
+    game.Scene().view.Height = application.ViewHeight();
+    app::GameWindow gameWindow(game);
+    application.SetEvents(&gameWindow, &game.SecondTimer());
     game.Start();
     application.MakeMainWindow();
     application.Run();

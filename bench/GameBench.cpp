@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
 #include "bench/BenchFigures.h"
 #include "game/Game.h"
 #include "game/Squadron.h"
@@ -54,11 +55,11 @@ std::vector<double> drawTimes, swapTimes;
 // Where a shot goes: the nearest live enemy in view within the shot's reach (the sky dome, about
 // 450 units from the camera), else the middle of the view.
 glm::ivec2 Aim(game::Game& game, int width, int height) {
-  const scene::FrameView f = scene::MakeFrameView(game.graph, game.view, width, height);
+  const scene::FrameView f = scene::MakeFrameView(game.Scene().graph, game.Scene().view, width, height);
   glm::ivec2 aim(width / 2, height / 2);
   float nearest = 400.0f;
-  for (int i = 0; i < game.squadron->ChildCount(); ++i) {
-    const scene::SceneObject& enemy = *game.squadron->ChildAt(i);
+  for (int i = 0; i < game.Scene().squadron->ChildCount(); ++i) {
+    const scene::SceneObject& enemy = *game.Scene().squadron->ChildAt(i);
     const glm::vec3 at = enemy.AbsolutePosition();
     const glm::vec4 clip = f.projection * f.view * glm::vec4(at, 1.0f);
     const float distance = glm::length(at - f.eye);
@@ -81,20 +82,21 @@ struct Play {
 
 // One pass of the event loop, without pacing: a press when one is due (a shot at an enemy),
 // the one-second timer when it is due, and the frame; returns its time.
-double Frame(platform::Application& app, game::Game& game, SDL_Window* window, Play* play = nullptr) {
+double Frame(platform::Application& app, game::Game& game, app::GameWindow& view, SDL_Window* window,
+             Play* play = nullptr) {
   const auto t0 = Clock::now();
   if (play != nullptr && play->shooting && t0 - play->lastShot >= std::chrono::seconds(1)) {
     play->lastShot = t0;
     const glm::ivec2 aim = Aim(game, app.ViewWidth(), app.ViewHeight());
-    const std::int32_t score = game.score;
+    const std::int32_t score = game.Score();
     game.OnMouseDown(1, aim.x, aim.y);
     ++play->shots;
-    if (game.score != score) ++play->hits;
+    if (game.Score() != score) ++play->hits;
   }
-  if (game.secondTimer.Due(SDL_GetTicks64())) game.TimerTick();
-  game.FrameTick(platform::HighResolutionSeconds());
+  if (game.SecondTimer().Due(SDL_GetTicks64())) game.OnSecond();
+  game.Tick(platform::HighResolutionSeconds());
   const auto t1 = Clock::now();
-  game.Paint(app.ViewWidth(), app.ViewHeight());
+  view.Paint(app.ViewWidth(), app.ViewHeight());
   glFinish();
   const auto t2 = Clock::now();
   SDL_GL_SwapWindow(window);
@@ -102,12 +104,12 @@ double Frame(platform::Application& app, game::Game& game, SDL_Window* window, P
   const auto t3 = Clock::now();
   drawTimes.push_back(Ms(t2 - t1));
   swapTimes.push_back(Ms(t3 - t2));
-  if (play != nullptr && game.boltEmitter->Visible) ++play->boltFrames;
+  if (play != nullptr && game.Scene().boltEmitter->Visible) ++play->boltFrames;
   return Ms(t3 - t0);
 }
 
 void RequireRunning(const game::Game& game, const char* when) {
-  if (game.running) return;
+  if (game.Running()) return;
   std::fprintf(stderr, "the game ended %s: the figures would not be a game's\n", when);
   std::exit(1);
 }
@@ -116,13 +118,14 @@ void RequireRunning(const game::Game& game, const char* when) {
 struct Bench {
   platform::Application& app;
   game::Game& game;
+  app::GameWindow& view;
   SDL_Window* window;
   sound::MediaCommandInterpreter& media;
 };
 
 void MeasureIdleFrames(Bench& b) {
   std::vector<double> idle;
-  for (int i = 0; i < 200; ++i) idle.push_back(Frame(b.app, b.game, b.window));
+  for (int i = 0; i < 200; ++i) idle.push_back(Frame(b.app, b.game, b.view, b.window));
   Report("idle frame (banner and list)", idle);
   Report("  of which drawing", drawTimes);
   Report("  of which the swap", swapTimes);
@@ -141,8 +144,8 @@ void MeasureGameFrames(Bench& b) {
   play.lastShot = Clock::now();
   std::vector<double> gameFrames, triangles;
   for (int i = 0; i < 1200; ++i) {
-    gameFrames.push_back(Frame(b.app, game, b.window, &play));
-    triangles.push_back(static_cast<double>(game.LastFrameStats().triangles));
+    gameFrames.push_back(Frame(b.app, game, b.view, b.window, &play));
+    triangles.push_back(static_cast<double>(b.view.LastFrameStats().triangles));
     if (i % 300 == 150) game.OnMouseMove(512, 300);  // straight for a while, then turn again
     if (i % 300 == 0) game.OnMouseMove(5, 300);
   }
@@ -152,7 +155,7 @@ void MeasureGameFrames(Bench& b) {
   Report("  of which the swap", swapTimes);
   Report("triangles drawn in a game frame", triangles, "  ");
   std::printf("  played: %d shots, %d hits, the bolt shown in %d of %zu frames, score line \"%s\"\n", play.shots,
-              play.hits, play.boltFrames, gameFrames.size(), game.scoreLine->Text.c_str());
+              play.hits, play.boltFrames, gameFrames.size(), game.Scene().scoreLine->Text.c_str());
 }
 
 void MeasurePicks(Bench& b) {
@@ -160,7 +163,7 @@ void MeasurePicks(Bench& b) {
   for (int i = 0; i < 300; ++i) {
     const int x = 37 + (i * 97) % (b.app.ViewWidth() - 74), y = 20 + (i * 61) % (b.app.ViewHeight() - 38);
     const auto t0 = Clock::now();
-    const scene::PickHit hit = scene::PickAt(b.game.graph, b.game.view, x, y);
+    const scene::PickHit hit = scene::PickAt(b.game.Scene().graph, b.game.Scene().view, x, y);
     picks.push_back(Ms(Clock::now() - t0));
     (void)hit;
   }
@@ -174,7 +177,7 @@ void MeasurePicks(Bench& b) {
 // received (its keyboard focus), and a shot puts the bolt on an enemy.
 void MeasureGameLogic(Bench& b) {
   game::Game& game = b.game;
-  b.app.SetEvents(&game, &game.secondTimer);
+  b.app.SetEvents(&b.view, &game.SecondTimer());
   for (int i = 0; i < 5; ++i) b.app.ProcessMessages();
   std::printf("keyboard focus on the main window: %s\n", SDL_GetKeyboardFocus() == b.window ? "yes" : "no");
   const glm::ivec2 aim = Aim(game, b.app.ViewWidth(), b.app.ViewHeight());
@@ -184,7 +187,7 @@ void MeasureGameLogic(Bench& b) {
   double counter = platform::HighResolutionSeconds();
   for (int batch = 0; batch < 200; ++batch) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) game.FrameTick(counter += 1.0 / 60.0);
+    for (int i = 0; i < 50; ++i) game.Tick(counter += 1.0 / 60.0);
     logic.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
     RequireRunning(game, "while the game logic was timed");
   }
@@ -192,9 +195,10 @@ void MeasureGameLogic(Bench& b) {
 
   // Its parts: the music watch, the flight and the enemy step.
   std::vector<double> music;
+  char modeNow[256] = {}, modePrev[257] = {};  // the game's own pair is its own
   for (int batch = 0; batch < 200; ++batch) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 50; ++i) sound::PollMusic(b.media, game.musicModeNow, game.musicModePrev);
+    for (int i = 0; i < 50; ++i) sound::PollMusic(b.media, modeNow, modePrev);
     music.push_back(Ms(Clock::now() - t0) * 1000.0 / 50.0);
   }
   Report("  of which the music watch", music, "us");
@@ -236,7 +240,8 @@ int main(int argc, char** argv) {
   game.Start();
   std::printf("%-44s %9.3f ms\n", "start-up steps (name dialog answered at once)", Ms(Clock::now() - c0));
 
-  Bench run{app, game, window, media};
+  app::GameWindow view(game);
+  Bench run{app, game, view, window, media};
   MeasureIdleFrames(run);
   MeasureGameFrames(run);
   MeasurePicks(run);

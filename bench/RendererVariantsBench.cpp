@@ -85,15 +85,15 @@ Frames RunVariant(const bench::BenchWindow& window, const render::RendererTuning
   ticks.now = 1000000;
   testing::FakeKeys keys;
   testing::FakeDesktop desktop;
-  desktop.rect = {0, 0, kWidth, kHeight};
+  desktop.rects = {{0, 0, kWidth, kHeight}};
   testing::FakeErrors errors;
   testing::FakeMedia media;
-  media.modeAnswer.clear();  // no music device answers
+  media.mode.clear();  // no music device answers
   game::Game game(game::GameServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string("BENCH"); }});
   game.Start();
   if (!errors.shown.empty()) throw std::runtime_error("start-up: " + errors.shown.front());
-  game.view.Width = kWidth;
-  game.view.Height = kHeight;
+  game.Scene().view.Width = kWidth;
+  game.Scene().view.Height = kHeight;
   render::Renderer renderer;
   renderer.SetTuning(tuning);
 
@@ -104,9 +104,9 @@ Frames RunVariant(const bench::BenchWindow& window, const render::RendererTuning
     const double cpuStart = CpuMs();
     seconds += 1.0 / 60.0;
     ticks.now += 17;
-    if (++frame % 60 == 0) game.TimerTick();
-    game.FrameTick(seconds);
-    renderer.Render(game.graph, game.view, kWidth, kHeight);
+    if (++frame % 60 == 0) game.OnSecond();
+    game.Tick(seconds);
+    renderer.Render(game.Scene().graph, game.Scene().view, kWidth, kHeight);
     window.Swap();
     glFinish();
     if (series == nullptr) return;

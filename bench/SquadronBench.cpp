@@ -52,7 +52,7 @@ void StartUp(scene::GameScene& c) {
 
 struct FrameFigures {
   std::vector<double> ms;
-  scene::RenderStats last;
+  render::RenderStats last;
 };
 
 // Frames of a running game, the rig standing still: enemy step, drawing, swap. `place` puts

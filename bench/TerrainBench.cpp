@@ -74,7 +74,7 @@ Figures Run(const bench::BenchWindow& window, scene::GameScene& c, render::Rende
     move(i);
     const auto start = Clock::now();
     const double cpuStart = CpuMs();
-    const scene::RenderStats stats = r.Render(c.graph, c.view, kWidth, kHeight);
+    const render::RenderStats stats = r.Render(c.graph, c.view, kWidth, kHeight);
     window.Swap();
     glFinish();  // the software rasterizer may still be drawing: count all of it
     f.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -2,128 +2,137 @@
 
 #include <vector>
 
-#include "game/Flight.h"
 #include "game/GameClock.h"
 #include "game/HudScaling.h"
 #include "game/Shooting.h"
 #include "game/Squadron.h"
 #include "game/StartupSteps.h"
 #include "platform/Signals.h"
-#include "render/Renderer.h"
 #include "scene/PickQuery.h"
-#include "scores/HiscoreFile.h"
 #include "sound/GameAudio.h"
 
 namespace zarven::game {
 
-Game::Game(GameServices services) : services_(std::move(services)) {
-  // The frame clock: every tick lets the lightning effect reshape its bolt, then runs the
-  // game's frame.
-  frameClock.onEffects = [this](double, double) { lightning.Reshape(); };
-  frameClock.onFrame = [this](double deltaTime, double newTime) { OnFrame(deltaTime, newTime); };
+Game::Game(GameServices services, ScoreFile scoreFile)
+    : services_(std::move(services)), scoreFile_(std::move(scoreFile)) {
+  secondTimer_.Interval = 1000;
 }
 
 Game::~Game() { Stop(); }
 
 void Game::Start() {
+  scene::GameScene& s = scene_;
   const std::vector<StartupStep> steps = {
-      {"height source cache", [this] { heights.MaxPoolSize = 8388608; }},
-      {"terrain.bmp", [this] { heights.HeightMap.LoadFromFile("terrain.bmp"); }},
-      {"snow512.jpg", [this] { materials.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg"); }},
-      {"detailmap.jpg", [this] { materials.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg"); }},
+      {"height source cache", [&s] { s.heights.MaxPoolSize = 8388608; }},
+      {"terrain.bmp", [&s] { s.heights.HeightMap.LoadFromFile("terrain.bmp"); }},
+      {"snow512.jpg", [&s] { s.materials.Materials.at(0).Material.Texture.Image.LoadFromFile("snow512.jpg"); }},
+      {"detailmap.jpg", [&s] { s.materials.Materials.at(1).Material.Texture.Image.LoadFromFile("detailmap.jpg"); }},
       {"texture repeat",
-       [this] { terrain->TilesPerTexture = static_cast<float>(256.0 / static_cast<double>(terrain->TileSize)); }},
-      {"darkgold_font.bmp", [this] { hudFont.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
-      {"enemy master", [this] { SetUpEnemyMaster(*enemyMaster, "killer.3ds"); }},
-      {"AddFeinde", [this] { AddEnemyProxies(*squadron, *enemyMaster); }},
-      {"OpenAudio", [this] { sound::OpenAudio(services_.media, musicModeNow, musicModePrev); }},
-      {"LoadHiscores", [this] { scores::LoadHiscores(hiscores, hiscoreFile); }},
-      {"ShowHiscores", [this] { scores::ShowHiscores(hiscores, hiscoreLines); }},
-      {"ScaleHudToScreen",
-       [this] {
-         for (scene::HudText* line : hiscoreLines) ScaleHudToScreen(*line, services_.desktop);
-         ScaleHudToScreen(*scoreLine, services_.desktop);
-         ScaleHudToScreen(*titleBanner, services_.desktop);
+       [&s] { s.terrain->TilesPerTexture = static_cast<float>(256.0 / static_cast<double>(s.terrain->TileSize)); }},
+      {"darkgold_font.bmp", [&s] { s.hudFont.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
+      {"enemy master", [&s] { SetUpEnemyMaster(*s.enemyMaster, "killer.3ds"); }},
+      {"enemy proxies", [&s] { AddEnemyProxies(*s.squadron, *s.enemyMaster); }},
+      {"music and shot sound", [this] { sound::OpenAudio(services_.media, musicModeNow_, musicModePrev_); }},
+      {"high scores", [this] { scores::LoadHiscores(hiscores_, scoreFile_.path); }},
+      {"high-score list", [this] { ShowHiscores(); }},
+      {"head-up layout",
+       [this, &s] {
+         for (scene::HudText* line : s.hiscoreLines) ScaleHudToScreen(*line, services_.desktop);
+         ScaleHudToScreen(*s.scoreLine, services_.desktop);
+         ScaleHudToScreen(*s.titleBanner, services_.desktop);
        }},
-      {"AskPlayerName", [this] { playerName = services_.askPlayerName(); }},
+      {"player's name", [this] { playerName_ = services_.askPlayerName(); }},
   };
   RunStartupSteps(steps, services_.errors);
 }
 
 void Game::Stop() {
-  if (destroyed_) return;
-  destroyed_ = true;
+  if (stopped_) return;
+  stopped_ = true;
   sound::CloseAudio(services_.media);
 }
 
+void Game::Tick(double counterSeconds) {
+  const FrameClock::Tick tick = frameClock_.At(counterSeconds);
+  scene_.lightning.Reshape();
+  OnFrame(tick.deltaTime, tick.newTime);
+}
+
 void Game::OnFrame(double deltaTime, double /*newTime*/) {
-  sound::PollMusic(services_.media, musicModeNow, musicModePrev);
-  if (running) {
-    FlyAndSteer(*rig, *camera, steering, deltaTime);
+  scene::GameScene& s = scene_;
+  sound::PollMusic(services_.media, musicModeNow_, musicModePrev_);
+  if (running_) {
+    FlyAndSteer(*s.rig, *s.camera, steering_, deltaTime);
     if (EscapeDown(services_.keys)) {  // the game ends; this frame still runs to its end
-      running = false;
-      titleBanner->Visible = true;
-      escapeLatch = true;
+      running_ = false;
+      s.titleBanner->Visible = true;
+      escapeLatch_ = true;
       EndOfGame();
     }
-    FollowTerrain(*rig, *camera, *boltEmitter, *terrain);
-    EnemyStep(*squadron, *rig, *boltEmitter, lightning, deltaTime);  // the enemy step
-  } else if (escapeLatch) {
-    if (!EscapeDown(services_.keys)) escapeLatch = false;
+    FollowTerrain(*s.rig, *s.camera, *s.boltEmitter, *s.terrain);
+    EnemyStep(*s.squadron, *s.rig, *s.boltEmitter, s.lightning, deltaTime);
+  } else if (escapeLatch_) {
+    if (!EscapeDown(services_.keys)) escapeLatch_ = false;
   } else if (EscapeDown(services_.keys)) {
-    services_.closeMainWindow();
+    services_.closeWindow();
   }
 }
 
 void Game::OnSecond() {
-  if (!running) return;
-  const std::int32_t remaining = RemainingSeconds(services_.ticks.Milliseconds(), startTick);
-  scoreLine->Text = ScoreLine(score, remaining);
+  if (!running_) return;
+  const std::int32_t remaining = RemainingSeconds(services_.ticks.Milliseconds(), startTick_);
+  scene_.scoreLine->Text = ScoreLine(score_, remaining);
   if (remaining <= 0) {  // time is up; the last line stays on screen
-    running = false;
-    titleBanner->Visible = true;
+    running_ = false;
+    scene_.titleBanner->Visible = true;
     EndOfGame();
   }
 }
 
 void Game::OnMouseDown(int /*button*/, int x, int y) {
-  if (!running) {  // any button starts a game, and does nothing else
-    running = true;
-    titleBanner->Visible = false;
-    startTick = services_.ticks.Milliseconds();
-    score = 0;
-    scores::HideHiscores(hiscoreLines);
+  scene::GameScene& s = scene_;
+  if (!running_) {  // any button starts a game, and does nothing else
+    running_ = true;
+    s.titleBanner->Visible = false;
+    startTick_ = services_.ticks.Milliseconds();
+    score_ = 0;
+    HideHiscores();
     return;
   }
   // A shot: the sound on every press, then the pick, and a live enemy is struck.
   sound::PlayShotSound(services_.media);
-  ClassifyPick(scene::PickAt(graph, view, x, y).object, {.pickedProxy = pickedProxy, .pickedObject = pickedObject});
-  if (!StrikeIfLive(pickedProxy, *rig, *boltEmitter, lightning, score))
-    StrikeIfLive(pickedObject, *rig, *boltEmitter, lightning, score);
+  ClassifyPick(scene::PickAt(s.graph, s.view, x, y).object,
+               {.pickedProxy = pickedProxy_, .pickedObject = pickedObject_});
+  if (!StrikeIfLive(pickedProxy_, *s.rig, *s.boltEmitter, s.lightning, score_))
+    StrikeIfLive(pickedObject_, *s.rig, *s.boltEmitter, s.lightning, score_);
 }
 
-void Game::OnMouseMove(int x, int /*y*/) { steering = SteeringZone(x, view); }
+void Game::OnMouseMove(int x, int /*y*/) { steering_ = SteeringZone(x, scene_.view); }
 
 void Game::EndOfGame() {
-  // Every finished game is offered to the table; an entered score is written to the file at
-  // once, so that it outlasts the program. The save enters it into the file as it is now
-  // (another copy of the game may have saved meanwhile), and the list then shows the table
-  // as saved.
-  if (!scores::InsertHiscore(hiscores, hiscoreLines, score, playerName) || !saveScores) return;
-  unsavedScores.push_back({score, playerName});
-  const std::string error = scores::SaveHiscores(hiscores, unsavedScores, hiscoreFile, platform::SystemFileOps(),
+  // Every finished game is offered to the table, and the list shows it. An entered score is
+  // written to the file at once, so that it outlasts the program. The save enters it into
+  // the file as it is now (another copy of the game may have saved meanwhile), and the list
+  // then shows the table as saved.
+  const bool entered = scores::EnterHiscore(hiscores_, score_, playerName_);
+  ShowHiscores();
+  if (!entered || !scoreFile_.canSave) return;
+  unsavedScores_.push_back({score_, playerName_});
+  const std::string error = scores::SaveHiscores(hiscores_, unsavedScores_, scoreFile_.path, platform::SystemFileOps(),
                                                  [] { return !platform::EndRequested(); });
   if (error.empty())
-    scores::ShowHiscores(hiscores, hiscoreLines);
+    ShowHiscores();
   else
     services_.errors.ShowError(error);
 }
 
-void Game::Paint(int width, int height) {
-  if (!renderer_) renderer_ = std::make_unique<render::Renderer>();
-  view.Width = width;
-  view.Height = height;
-  stats_ = renderer_->Render(graph, view, width, height);
+void Game::ShowHiscores() {
+  const auto lines = scores::HiscoreList(hiscores_);
+  for (std::size_t i = 0; i < lines.size(); ++i) scene_.hiscoreLines[i]->Text = lines[i];
+}
+
+void Game::HideHiscores() {
+  for (scene::HudText* line : scene_.hiscoreLines) line->Text.clear();
 }
 
 }  // namespace zarven::game

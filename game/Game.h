@@ -1,24 +1,21 @@
 #pragma once
-// The game: its scene, its state, and what it does on each event of the window it plays in
-// (start-up, a frame, the one-second timer, the mouse, shutdown).
+// The game: its world (the scene), its state machine (idle or playing, the clock, the score,
+// the Escape latch), its high-score table, and what it does on each event of the window it
+// plays in: start-up, a frame, the one-second timer, the mouse, shutdown. Its state changes
+// only through those events; the window that shows it reads the scene and the state.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/Flight.h"
-#include "platform/Application.h"
+#include "game/FrameClock.h"
 #include "platform/Services.h"
-#include "scene/FrameView.h"
+#include "platform/Timer.h"
 #include "scene/GameScene.h"
 #include "scores/HiscoreFile.h"
 #include "scores/HiscoreTable.h"
 #include "sound/MediaControl.h"
-
-namespace zarven::render {
-class Renderer;
-}
 
 namespace zarven::game {
 
@@ -29,66 +26,93 @@ struct GameServices {
   platform::DesktopSource& desktop;
   platform::ErrorSink& errors;
   sound::MediaControl& media;
-  // Closes the main window (ends the program once start-up has finished).
-  std::function<void()> closeMainWindow;
+  // Closes the game's window (ends the program once start-up has finished).
+  std::function<void()> closeWindow;
   // The modal name dialog; returns the name as typed (Windows-1252).
   std::function<std::string()> askPlayerName;
 };
 
-class Game : public scene::GameScene, public platform::WindowEvents {
+// Where the high-score table is kept: "hiscore.lst" in the working folder unless the player's
+// own folder is elsewhere. `canSave` is false when start-up found that scores cannot be saved
+// at all (and said so once): games then end without trying.
+struct ScoreFile {
+  std::string path = scores::kHiscoreFileName;
+  bool canSave = true;
+};
+
+class Game {
  public:
-  explicit Game(GameServices services);
-  ~Game() override;  // runs Stop
-
-  // ---- game state (all zero, false or empty when the window is created)
-  bool running = false;
-  bool escapeLatch = false;
-  std::uint32_t startTick = 0;
-  game::Steering steering = game::Steering::kStraight;
-  std::int32_t score = 0;
-  scene::SceneObject* pickedProxy = nullptr;
-  scene::SceneObject* pickedObject = nullptr;
-  std::string playerName;
-  char musicModePrev[257] = {};
-  char musicModeNow[256] = {};
-
-  // The high-score table, for the whole run.
-  scores::HiscoreTable hiscores;
-  // Its file, set before Start: "hiscore.lst" in the working folder unless the player's
-  // own folder is elsewhere. saveScores is false when start-up found that scores cannot be
-  // saved at all (and said so once).
-  std::string hiscoreFile = scores::kHiscoreFileName;
-  bool saveScores = true;
-  // Entered into the table on screen, not yet into the file: a failed save keeps them for
-  // the next one.
-  std::vector<scores::UnsavedScore> unsavedScores;
+  explicit Game(GameServices services, ScoreFile scoreFile = {});
+  ~Game();  // runs Stop
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // ---- what the game does on each event
+  // Start-up: the data files, the squadron, the music, the high scores, the head-up layout,
+  // then the name dialog. A step that fails is shown in one error box; the steps after it do
+  // not run.
   void Start();
+  // Shutdown: closes the music and the shot sound (once).
   void Stop();
+  // One tick of the frame clock at the high-resolution counter's reading: the lightning
+  // reshapes its bolt, then the frame runs.
+  void Tick(double counterSeconds);
+  // One frame, `deltaTime` seconds after the previous one.
   void OnFrame(double deltaTime, double newTime);
+  // The one-second timer: the score line, and the end of the game when its time is up.
   void OnSecond();
+  // A press starts a game when idle, else fires.
   void OnMouseDown(int button, int x, int y);
+  // The pointer's place chooses the steering zone.
   void OnMouseMove(int x, int y);
 
-  // ---- the platform's events
-  void MouseDown(int button, int x, int y) override { OnMouseDown(button, x, y); }
-  void MouseMove(int x, int y) override { OnMouseMove(x, y); }
-  void TimerTick() override { OnSecond(); }
-  void FrameTick(double seconds) override { frameClock.Tick(seconds); }
-  void Paint(int width, int height) override;
-  bool HoldsPointer() const override { return running; }  // edge steering works on any monitor layout
+  // ---- the world and the state, as the window and the tests see them
+  scene::GameScene& Scene() { return scene_; }
+  const scene::GameScene& Scene() const { return scene_; }
+  // The one-second timer that calls OnSecond, for the event loop.
+  platform::Timer& SecondTimer() { return secondTimer_; }
 
-  // What the last frame drew.
-  const scene::RenderStats& LastFrameStats() const { return stats_; }
+  bool Running() const { return running_; }
+  bool EscapeLatched() const { return escapeLatch_; }
+  std::uint32_t StartTick() const { return startTick_; }
+  Steering CurrentSteering() const { return steering_; }
+  std::int32_t Score() const { return score_; }
+  const scene::SceneObject* PickedProxy() const { return pickedProxy_; }
+  const scene::SceneObject* PickedObject() const { return pickedObject_; }
+  const std::string& PlayerName() const { return playerName_; }
+  const scores::HiscoreTable& Hiscores() const { return hiscores_; }
+  const char* MusicMode() const { return musicModeNow_; }
 
  private:
+  friend struct GameProbe;  // tests set up a state directly where events would take long
+
   void EndOfGame();
+  void ShowHiscores();
+  void HideHiscores();
 
   GameServices services_;
-  std::unique_ptr<render::Renderer> renderer_;  // made on the first paint, when GL is current
-  scene::RenderStats stats_;
-  bool destroyed_ = false;
+  ScoreFile scoreFile_;
+  scene::GameScene scene_;
+  FrameClock frameClock_;
+  platform::Timer secondTimer_;
+
+  // The game's state: all zero, false or empty until start-up.
+  bool running_ = false;
+  bool escapeLatch_ = false;
+  std::uint32_t startTick_ = 0;
+  Steering steering_ = Steering::kStraight;
+  std::int32_t score_ = 0;
+  scene::SceneObject* pickedProxy_ = nullptr;
+  scene::SceneObject* pickedObject_ = nullptr;
+  std::string playerName_;
+  char musicModePrev_[257] = {};
+  char musicModeNow_[256] = {};
+  // The high-score table, for the whole run.
+  scores::HiscoreTable hiscores_;
+  // Entered into the table on screen, not yet into the file: a failed save keeps them for
+  // the next one.
+  std::vector<scores::UnsavedScore> unsavedScores_;
+  bool stopped_ = false;
 };
 
 }  // namespace zarven::game

@@ -41,9 +41,7 @@ bool StrikeIfLive(scene::SceneObject* target, const scene::GroupNode& rig, scene
   const double dx = static_cast<double>(rig.Position.x) - target->Position.x;
   const double dz = static_cast<double>(rig.Position.z) - target->Position.z;
   const std::int32_t points = PointsForDistance(std::sqrt(dx * dx + dz * dz));
-  bolt.Target.x = target->Position.x - rig.Position.x - emitter.Position.x;
-  bolt.Target.y = target->Position.y - rig.Position.y - emitter.Position.y;
-  bolt.Target.z = target->Position.z - rig.Position.z - emitter.Position.z;
+  AimBolt(bolt, *target, rig, emitter);
   emitter.Visible = true;
   target->Tag = kStruckEnemy;
   score += points;

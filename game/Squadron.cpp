@@ -65,6 +65,13 @@ void RespawnEnemy(scene::SceneObject& enemy, const scene::GroupNode& rig) {
   enemy.Tag = kLiveEnemy;
 }
 
+void AimBolt(scene::LightningBolt& bolt, const scene::SceneObject& enemy, const scene::GroupNode& rig,
+             const scene::Sphere& emitter) {
+  bolt.Target.x = enemy.Position.x - rig.Position.x - emitter.Position.x;
+  bolt.Target.y = enemy.Position.y - rig.Position.y - emitter.Position.y;
+  bolt.Target.z = enemy.Position.z - rig.Position.z - emitter.Position.z;
+}
+
 void EnemyStep(scene::GroupNode& group, const scene::GroupNode& rig, scene::Sphere& emitter, scene::LightningBolt& bolt,
                double deltaTime) {
   const int n = group.ChildCount();
@@ -74,10 +81,7 @@ void EnemyStep(scene::GroupNode& group, const scene::GroupNode& rig, scene::Sphe
     e.StepSideways(static_cast<float>(-kEnemySpeed * deltaTime));
     if (SinksAsStruck(e.Tag)) {
       e.TurnBy(-kStruckBend);
-      // From the emitter to the enemy; rig and emitter are only ever moved, never turned.
-      bolt.Target.x = e.Position.x - rig.Position.x - emitter.Position.x;
-      bolt.Target.y = e.Position.y - rig.Position.y - emitter.Position.y;
-      bolt.Target.z = e.Position.z - rig.Position.z - emitter.Position.z;
+      AimBolt(bolt, e, rig, emitter);
     }
     if (e.Position.y < 0.0f) {
       RespawnEnemy(e, rig);

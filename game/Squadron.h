@@ -44,6 +44,11 @@ void AddEnemyProxies(scene::GroupNode& group, scene::MeshObject& master);
 // the sky empty for the rest of the game.
 void RespawnEnemy(scene::SceneObject& enemy, const scene::GroupNode& rig);
 
+// Aims the bolt from its emitter to `enemy`: the bolt's end lies in the emitter's own axes,
+// and the rig and the emitter are only ever moved, never turned.
+void AimBolt(scene::LightningBolt& bolt, const scene::SceneObject& enemy, const scene::GroupNode& rig,
+             const scene::Sphere& emitter);
+
 // One frame of the squadron, with the frame's time in seconds: every enemy flies on, struck
 // ones bend downward with the bolt kept on them, and enemies below 0 or out of the rig's
 // range are put back (from below 0 also hiding the bolt).

@@ -14,7 +14,7 @@ BoltDrawer::BoltDrawer(const ColoredProgram& program) : program_(program) {
 }
 
 void BoltDrawer::Draw(const scene::LightningBolt& fx, const glm::mat4& emitterToWorld, const scene::FrameView& frame,
-                      scene::RenderStats& stats) {
+                      RenderStats& stats) {
   const std::vector<glm::vec3>& points = fx.Points();
   if (points.empty()) return;
   scratch_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "render/ColoredProgram.h"
+#include "render/RenderStats.h"
 #include "scene/Bolt.h"
 #include "scene/FrameView.h"
 
@@ -11,7 +12,7 @@ class BoltDrawer {
  public:
   explicit BoltDrawer(const ColoredProgram& program);
   void Draw(const scene::LightningBolt& fx, const glm::mat4& emitterToWorld, const scene::FrameView& frame,
-            scene::RenderStats& stats);
+            RenderStats& stats);
 
  private:
   const ColoredProgram& program_;

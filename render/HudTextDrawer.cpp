@@ -46,7 +46,7 @@ HudTextDrawer::HudTextDrawer() : program_("hud text", kVertex, kFragment) {
 
 bool HudTextDrawer::PrepareTexture(const scene::BitmapFont& font) {
   if (!font.HasGlyphs()) return false;
-  if (texture_ && textureRevision_ == font.GlyphsRevision()) return true;
+  if (texture_ && textureRevision_ == font.Glyphs.Version()) return true;
   const scene::GlyphTextureImage image = scene::MakeGlyphTextureImage(font.Glyphs.Graphic());
   if (image.rgba.empty()) return false;
   texture_ = gl::MakeTexture();
@@ -60,12 +60,12 @@ bool HudTextDrawer::PrepareTexture(const scene::BitmapFont& font) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gl::MagFilterOf(font.MagFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  textureRevision_ = font.GlyphsRevision();
+  textureRevision_ = font.Glyphs.Version();
   textureSize_ = glm::vec2(static_cast<float>(image.width), static_cast<float>(image.height));
   return true;
 }
 
-void HudTextDrawer::Draw(const scene::HudText& text, const scene::FrameView& frame, scene::RenderStats& stats) {
+void HudTextDrawer::Draw(const scene::HudText& text, const scene::FrameView& frame, RenderStats& stats) {
   if (text.Font == nullptr || frame.width <= 0 || frame.height <= 0) return;
   const std::vector<scene::GlyphQuad> quads = scene::LayoutHudText(text);
   if (quads.empty() || !PrepareTexture(*text.Font)) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/RenderStats.h"
 #include "render/gl/ShaderProgram.h"
 #include "scene/FrameView.h"
 #include "scene/HudTextLayout.h"
@@ -14,7 +15,7 @@ namespace zarven::render {
 class HudTextDrawer {
  public:
   HudTextDrawer();  // needs the context current
-  void Draw(const scene::HudText& text, const scene::FrameView& frame, scene::RenderStats& stats);
+  void Draw(const scene::HudText& text, const scene::FrameView& frame, RenderStats& stats);
 
  private:
   // Builds the glyph texture from the font's picture the first time it is needed and again

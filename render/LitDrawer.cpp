@@ -101,7 +101,7 @@ void LitDrawer::Begin(const scene::FrameView& frame) const {
 }
 
 void LitDrawer::Draw(const LitMesh& mesh, const glm::mat4& model, const scene::MaterialSettings& material,
-                     const scene::FrameView& frame, scene::RenderStats& stats) const {
+                     const scene::FrameView& frame, RenderStats& stats) const {
   if (mesh.indexCount == 0) return;
   program_.Use();
   const glm::mat4 modelView = frame.view * model;

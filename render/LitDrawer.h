@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "render/RenderStats.h"
 #include "render/gl/ShaderProgram.h"
 #include "scene/FrameView.h"
 #include "scene/Material.h"
@@ -27,7 +28,7 @@ class LitDrawer {
   // Call once per frame before drawing meshes.
   void Begin(const scene::FrameView& frame) const;
   void Draw(const LitMesh& mesh, const glm::mat4& model, const scene::MaterialSettings& material,
-            const scene::FrameView& frame, scene::RenderStats& stats) const;
+            const scene::FrameView& frame, RenderStats& stats) const;
 
  private:
   gl::ShaderProgram program_;

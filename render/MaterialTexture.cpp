@@ -39,7 +39,7 @@ bool MaterialTexture::Bind(const scene::TextureSettings& texture, int unit, bool
 }
 
 void MaterialTexture::Upload(const scene::TextureSettings& texture, bool greyAsRgba) {
-  const formats::Image& image = texture.Image.Picture();
+  const formats::Image& image = texture.Image.Graphic();
   const bool grey = texture.TextureFormat == scene::TexelFormat::kLuminance;
   const bool luminance = grey && !greyAsRgba;  // one channel
   const int channels = luminance ? 1 : 4;

@@ -6,18 +6,18 @@
 
 namespace zarven::render {
 
-void MeshDrawer::Draw(const scene::MeshObject& mesh, const scene::FrameView& frame, scene::RenderStats& stats) {
+void MeshDrawer::Draw(const scene::MeshObject& mesh, const scene::FrameView& frame, RenderStats& stats) {
   DrawMesh(mesh, mesh.AbsoluteMatrix(), frame, stats);
 }
 
-void MeshDrawer::Draw(const scene::ProxyObject& proxy, const scene::FrameView& frame, scene::RenderStats& stats) {
+void MeshDrawer::Draw(const scene::ProxyObject& proxy, const scene::FrameView& frame, RenderStats& stats) {
   // The master's own placement does not apply: the proxy's frame replaces it.
   if (const auto* master = dynamic_cast<const scene::MeshObject*>(proxy.MasterObject))
     DrawMesh(*master, proxy.AbsoluteMatrix(), frame, stats);
 }
 
 void MeshDrawer::DrawMesh(const scene::MeshObject& master, const glm::mat4& toWorld, const scene::FrameView& frame,
-                          scene::RenderStats& stats) {
+                          RenderStats& stats) {
   const std::shared_ptr<const scene::MeshGeometry>& mesh = master.Mesh();
   if (!mesh || mesh->arrays.indices.empty()) return;
   const scene::BoundingSphere bounds = scene::TransformedBounds(mesh->bounds, toWorld);

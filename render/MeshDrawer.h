@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/LitDrawer.h"
+#include "render/RenderStats.h"
 #include "scene/MeshObject.h"
 #include "scene/SceneObjects.h"
 
@@ -16,17 +17,17 @@ class MeshDrawer {
   explicit MeshDrawer(const LitDrawer& lit) : lit_(lit) {}
 
   // The object's mesh under its own placement, in its own material.
-  void Draw(const scene::MeshObject& mesh, const scene::FrameView& frame, scene::RenderStats& stats);
+  void Draw(const scene::MeshObject& mesh, const scene::FrameView& frame, RenderStats& stats);
   // The master's mesh, in the master's material, under the proxy's placement. Only a mesh
   // object can be a master here; a proxy of anything else draws nothing.
-  void Draw(const scene::ProxyObject& proxy, const scene::FrameView& frame, scene::RenderStats& stats);
+  void Draw(const scene::ProxyObject& proxy, const scene::FrameView& frame, RenderStats& stats);
 
   // Meshes currently held on the GPU.
   std::size_t BufferCount() const { return buffers_.size(); }
 
  private:
   void DrawMesh(const scene::MeshObject& master, const glm::mat4& toWorld, const scene::FrameView& frame,
-                scene::RenderStats& stats);
+                RenderStats& stats);
   const LitMesh& BufferFor(const std::shared_ptr<const scene::MeshGeometry>& mesh);
 
   struct Uploaded {

@@ -32,7 +32,7 @@ void BuildUnitSphere(const scene::Sphere& sphere, std::vector<glm::vec3>& positi
 // Walks the scene graph in order and draws each visible object before its children.
 class DrawVisitor final : public scene::SceneVisitor {
  public:
-  DrawVisitor(Renderer& r, const scene::FrameView& f, scene::RenderStats& s) : r_(r), f_(f), s_(s) {}
+  DrawVisitor(Renderer& r, const scene::FrameView& f, RenderStats& s) : r_(r), f_(f), s_(s) {}
 
   void Walk(scene::SceneObject& node) {
     for (int i = 0; i < node.ChildCount(); ++i) {
@@ -95,14 +95,13 @@ class DrawVisitor final : public scene::SceneVisitor {
 
   Renderer& r_;
   const scene::FrameView& f_;
-  scene::RenderStats& s_;
+  RenderStats& s_;
 };
 
 Renderer::Renderer() : sky_(colored_), bolt_(colored_) {}
 
-scene::RenderStats Renderer::Render(scene::SceneGraph& scene, const scene::ViewSettings& viewer, int width,
-                                    int height) {
-  scene::RenderStats stats;
+RenderStats Renderer::Render(scene::SceneGraph& scene, const scene::ViewSettings& viewer, int width, int height) {
+  RenderStats stats;
   const scene::FrameView frame = MakeFrameView(scene, viewer, width, height);
   glViewport(0, 0, width, height);
   const glm::vec4 bg = viewer.BackgroundColor;

@@ -8,6 +8,7 @@
 #include "render/HudTextDrawer.h"
 #include "render/LitDrawer.h"
 #include "render/MeshDrawer.h"
+#include "render/RenderStats.h"
 #include "render/RendererTuning.h"
 #include "render/SkyDomeDrawer.h"
 #include "render/TerrainDrawer.h"
@@ -19,7 +20,7 @@ namespace zarven::render {
 class Renderer {
  public:
   Renderer();  // needs the context current
-  scene::RenderStats Render(scene::SceneGraph& scene, const scene::ViewSettings& viewer, int width, int height);
+  RenderStats Render(scene::SceneGraph& scene, const scene::ViewSettings& viewer, int width, int height);
 
   // The shortcuts in use (all by default).
   const RendererTuning& Tuning() const { return tuning_; }

@@ -4,7 +4,7 @@
 
 namespace zarven::render {
 
-void SkyDomeDrawer::Draw(const scene::SkyDome& dome, const scene::FrameView& frame, scene::RenderStats& stats) {
+void SkyDomeDrawer::Draw(const scene::SkyDome& dome, const scene::FrameView& frame, RenderStats& stats) {
   if (builtFor_ != &dome || builtBands_ != dome.Bands.size()) {  // the bands are static settings
     const std::vector<scene::ColoredVertex> triangles = scene::BuildSkyDomeTriangles(dome.Bands);
     buffer_ = gl::MakeBuffer();

@@ -1,5 +1,6 @@
 #pragma once
 #include "render/ColoredProgram.h"
+#include "render/RenderStats.h"
 #include "scene/FrameView.h"
 
 namespace zarven::render {
@@ -9,7 +10,7 @@ namespace zarven::render {
 class SkyDomeDrawer {
  public:
   explicit SkyDomeDrawer(const ColoredProgram& program) : program_(program) {}
-  void Draw(const scene::SkyDome& dome, const scene::FrameView& frame, scene::RenderStats& stats);
+  void Draw(const scene::SkyDome& dome, const scene::FrameView& frame, RenderStats& stats);
 
  private:
   const ColoredProgram& program_;

@@ -357,7 +357,7 @@ void TerrainDrawer::DrawTile(const scene::TerrainTile& chosen, const Program& pr
 }
 
 void TerrainDrawer::Draw(const scene::Terrain& terrain, const scene::FrameView& frame, const RendererTuning& tuning,
-                         scene::RenderStats& stats) {
+                         RenderStats& stats) {
   ++frame_;
   report_.tiles.clear();
   report_.fineTiles = report_.coarseTiles = 0;

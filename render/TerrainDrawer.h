@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "render/MaterialTexture.h"
+#include "render/RenderStats.h"
 #include "render/RendererTuning.h"
 #include "render/gl/ShaderProgram.h"
 #include "scene/FrameView.h"
@@ -30,7 +31,7 @@ class TerrainDrawer {
  public:
   TerrainDrawer();  // needs the context current
   void Draw(const scene::Terrain& terrain, const scene::FrameView& frame, const RendererTuning& tuning,
-            scene::RenderStats& stats);
+            RenderStats& stats);
 
   // What the last Draw did, for tests and benchmarks.
   struct DrawnTile {

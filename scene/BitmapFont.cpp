@@ -14,18 +14,7 @@ std::array<std::uint8_t, 3> ColourAt(const formats::Image& picture, std::size_t 
   return {p[0], p[1], p[2]};
 }
 
-// One counter for every font, so that a new font at the address of an old one never passes
-// for it.
-std::uint64_t NextRevision() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
 }  // namespace
-
-BitmapFont::BitmapFont() : glyphsRevision_(NextRevision()) {
-  Glyphs.OnChange = [this] { glyphsRevision_ = NextRevision(); };
-}
 
 int BitmapFont::GlyphIndex(int ch) const {
   for (const GlyphRange& r : Ranges)

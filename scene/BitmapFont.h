@@ -16,7 +16,7 @@ struct GlyphRange {
 
 class BitmapFont {
  public:
-  BitmapFont();
+  BitmapFont() = default;
   BitmapFont(const BitmapFont&) = delete;
   BitmapFont& operator=(const BitmapFont&) = delete;
 
@@ -31,9 +31,6 @@ class BitmapFont {
   Minification MinFilter = Minification::kLinear;
 
   bool HasGlyphs() const { return !Glyphs.Graphic().empty(); }
-  // Changes whenever Glyphs does; unique across all fonts of the process, so whoever builds a
-  // texture from the picture can tell when to build it again.
-  std::uint64_t GlyphsRevision() const { return glyphsRevision_; }
 
   // The glyph number of character code `ch`: from the first range holding it, -1 if none does.
   int GlyphIndex(int ch) const;
@@ -41,9 +38,6 @@ class BitmapFont {
   int CellsPerRow() const;
   // The top-left pixel of glyph `glyph`'s cell in the picture.
   glm::ivec2 CellOrigin(int glyph) const;
-
- private:
-  std::uint64_t glyphsRevision_;
 };
 
 // The glyph picture as RGBA rows (top row first) in the top-left corner of an image whose

@@ -7,8 +7,6 @@
 
 namespace zarven::scene {
 
-class FrameClock;
-
 // The bolt's own random source. The game's random source fixes the squadron's start, so the
 // bolt, which reshapes on every frame, must never draw from it.
 class BoltRandom {
@@ -24,7 +22,6 @@ class BoltRandom {
 class LightningBolt {
  public:
   glm::vec4 Target{0, 1, 0, 1};  // end of the bolt, in the emitter's own axes
-  FrameClock* frameClock = nullptr;
   int Maxpoints = 64;
   float Wildness = 5.0f;
   float Vibrate = 2.0f;

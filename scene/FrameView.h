@@ -30,10 +30,4 @@ struct SceneGraph;
 // The camera's view of the scene for a view of width x height pixels.
 FrameView MakeFrameView(const SceneGraph& scene, const ViewSettings& viewer, int width, int height);
 
-// Counts what a frame drew, for the benchmarks.
-struct RenderStats {
-  long triangles = 0;
-  long drawCalls = 0;
-};
-
 }  // namespace zarven::scene

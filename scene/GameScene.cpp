@@ -88,7 +88,6 @@ void GameScene::DescribeComponents() {
   hudFont.MinFilter = Minification::kLinear;
 
   lightning.Target = {0, 1, 0, 1};
-  lightning.frameClock = &frameClock;
   lightning.Maxpoints = 64;
   lightning.Wildness = 5;
   lightning.Vibrate = 2;
@@ -99,12 +98,6 @@ void GameScene::DescribeComponents() {
   lightning.OuterColor = {0, 0, 1, 0};
   lightning.CoreColor = {1, 1, 1, 1};
   lightning.Paused = false;
-
-  frameClock.Enabled = true;
-  frameClock.TimeMultiplier = 1;
-
-  secondTimer.Interval = 1000;
-  secondTimer.Enabled = true;
 }
 
 void GameScene::DescribeSceneGraph() {

@@ -5,7 +5,6 @@
 #include <array>
 #include <memory>
 
-#include "platform/Timer.h"
 #include "scene/Bolt.h"
 #include "scene/SceneObjects.h"
 #include "scene/View.h"
@@ -30,8 +29,6 @@ class GameScene {
   MaterialLibrary materials;
   BitmapFont hudFont;
   LightningBolt lightning;
-  FrameClock frameClock;
-  platform::Timer secondTimer;
 
   // Scene objects, in scene-graph order (owned by their parents in graph).
   SkyDome* sky = nullptr;

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "scene/TextureImage.h"
+#include "scene/Picture.h"
 
 namespace zarven::scene {
 
@@ -25,7 +25,8 @@ struct TextureSettings {
   Minification MinFilter = Minification::kLinearMipmapLinear;
   TextureBlend TextureMode = TextureBlend::kDecal;
   TexelFormat TextureFormat = TexelFormat::kDefault;
-  TextureImage Image;  // the picture; loaded from a file at start-up where the game has one
+  // The picture; loaded from a file at start-up where the game has one.
+  Picture Image{MissingFile::kEmpty};
 };
 
 class MaterialLibrary;

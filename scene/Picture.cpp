@@ -1,13 +1,34 @@
 #include "scene/Picture.h"
 
+#include <atomic>
+#include <stdexcept>
 #include <utility>
 
 namespace zarven::scene {
+namespace {
 
-void Picture::LoadFromFile(const std::string& fileName) { Assign(formats::LoadImageFile(fileName)); }
+std::uint64_t NextVersion() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+}  // namespace
+
+void Picture::LoadFromFile(const std::string& fileName) {
+  formats::Image loaded;
+  try {
+    loaded = formats::LoadImageFile(fileName);
+  } catch (const formats::FileNotFound&) {
+    if (missing_ == MissingFile::kKeep) throw;
+    Clear();
+    throw std::runtime_error("Could not open file: " + fileName);
+  }
+  Assign(std::move(loaded));
+}
 
 void Picture::Assign(formats::Image image) {
   image_ = std::move(image);
+  version_ = NextVersion();
   if (OnChange) OnChange();
 }
 

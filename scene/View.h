@@ -1,7 +1,6 @@
 #pragma once
-// Beside the scene graph: the view's settings, the material library and the frame clock.
+// Beside the scene graph: the view's settings and the material library.
 #include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -40,24 +39,6 @@ class MaterialLibrary {
  public:
   std::vector<MaterialEntry> Materials;
   MaterialEntry* ByName(const std::string& name);
-};
-
-// The frame clock: forms the time since it started and the time since its previous tick.
-class FrameClock {
- public:
-  bool Enabled = true;
-  double TimeMultiplier = 1.0;
-  // Lets effect managers progress; runs on every tick.
-  std::function<void(double deltaTime, double newTime)> onEffects;
-  std::function<void(double deltaTime, double newTime)> onFrame;
-
-  // One tick at the counter reading `counterSeconds`; the first tick starts the clock at 0.
-  void Tick(double counterSeconds);
-  double CurrentTime() const { return current_; }
-
- private:
-  bool started_ = false;
-  double origin_ = 0.0, current_ = 0.0;
 };
 
 }  // namespace zarven::scene

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/AtomicFile.h"
-#include "scene/SceneObjects.h"
 
 namespace zarven::scores {
 
@@ -112,15 +111,13 @@ std::string PadScore(std::string text) {
   return text;
 }
 
-void ShowHiscores(const HiscoreTable& hiscores, const ListLines& lines) {
+std::array<std::string, kHiscoreRanks> HiscoreList(const HiscoreTable& hiscores) {
+  std::array<std::string, kHiscoreRanks> lines;
   for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
     const HiscoreEntry& entry = hiscores.Rank(rank);
-    lines[static_cast<std::size_t>(rank - 1)]->Text = PadScore(std::to_string(entry.score())) + entry.Name();
+    lines[static_cast<std::size_t>(rank - 1)] = PadScore(std::to_string(entry.score())) + entry.Name();
   }
-}
-
-void HideHiscores(const ListLines& lines) {
-  for (scene::HudText* line : lines) line->Text.clear();
+  return lines;
 }
 
 bool EnterHiscore(HiscoreTable& hiscores, std::int32_t score, const std::string& playerName) {
@@ -136,12 +133,6 @@ bool EnterHiscore(HiscoreTable& hiscores, std::int32_t score, const std::string&
   entry.SetScore(score);
   SetName(entry, UpperCaseAscii(playerName));
   return true;
-}
-
-bool InsertHiscore(HiscoreTable& hiscores, const ListLines& lines, std::int32_t score, const std::string& playerName) {
-  const bool entered = EnterHiscore(hiscores, score, playerName);
-  ShowHiscores(hiscores, lines);
-  return entered;
 }
 
 }  // namespace zarven::scores

@@ -1,6 +1,6 @@
 #pragma once
 // The nine-place high-score table, kept as the exact 252-byte image that "hiscore.lst" holds,
-// and the routines that load it, show it in the nine head-up lines, hide it and enter scores.
+// and the routines that load it, list it and enter scores.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +8,6 @@
 #include <string>
 #include <type_traits>
 
-namespace zarven::scene {
-class HudText;
-}
 namespace zarven::platform {
 class FileOps;
 }
@@ -54,9 +51,6 @@ struct HiscoreTable {
 };
 static_assert(sizeof(HiscoreTable) == HiscoreTable::kImageSize);
 
-// The lines of the high-score list, rank 1 first.
-using ListLines = std::array<scene::HudText*, kHiscoreRanks>;
-
 // What reading the table's file found.
 struct HiscoreFileRead {
   enum class State {
@@ -79,11 +73,9 @@ HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileN
 // unreadable file leaves the defaults; nothing is reported.
 void LoadHiscores(HiscoreTable& hiscores, const std::string& fileName = kHiscoreFileName);
 
-// The nine lines: the score column of PadScore followed directly by the name.
-void ShowHiscores(const HiscoreTable& hiscores, const ListLines& lines);
-
-// Blanks the nine lines.
-void HideHiscores(const ListLines& lines);
+// The high-score list as it is shown, rank 1 first: the score column of PadScore followed
+// directly by the name.
+std::array<std::string, kHiscoreRanks> HiscoreList(const HiscoreTable& hiscores);
 
 // Right-aligns a score's text in 10 characters, then pads it with spaces to 15.
 std::string PadScore(std::string text);
@@ -91,9 +83,5 @@ std::string PadScore(std::string text);
 // Enters a score below every entry with a score at least as high, with the name upper-cased
 // (a to z only) and cut to 20 characters. Returns whether the table changed.
 bool EnterHiscore(HiscoreTable& hiscores, std::int32_t score, const std::string& playerName);
-
-// EnterHiscore with a finished game's score, then shows the nine lines in every case.
-// Returns whether the table changed.
-bool InsertHiscore(HiscoreTable& hiscores, const ListLines& lines, std::int32_t score, const std::string& playerName);
 
 }  // namespace zarven::scores

@@ -66,7 +66,7 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
 // A home folder, an installed data folder and a current folder without data files.
 class PlayerFolderTest : public ::testing::Test {
  protected:
-  scores::test::TempFolder temp;  // also the working folder while the test runs
+  testing::TempFolder temp;  // also the working folder while the test runs
   fs::path root = fs::current_path();
   fs::path home = root / "home";
   fs::path installed = root / "usr/share/games/zarven3d";

@@ -21,7 +21,7 @@
 
 #include "dialogs/DialogControls.h"
 
-namespace zarven::scores {
+namespace zarven::dialogs {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -211,4 +211,4 @@ TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlapsAtEveryTextScale) 
 }
 
 }  // namespace
-}  // namespace zarven::scores
+}  // namespace zarven::dialogs

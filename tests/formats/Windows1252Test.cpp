@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarven::scores {
+namespace zarven::formats {
 namespace {
 
 TEST(Utf8ToWindows1252Test, OneBytePerCharacterAndQuestionMarksForTheRest) {
@@ -31,4 +31,4 @@ TEST(Utf8ToWindows1252Test, OneBytePerCharacterAndQuestionMarksForTheRest) {
 }
 
 }  // namespace
-}  // namespace zarven::scores
+}  // namespace zarven::formats

@@ -1,5 +1,5 @@
 // libFuzzer target: the high-score file reader, on any bytes in "hiscore.lst". The file's
-// leading bytes (at most 252) must lie over the defaults exactly, and showing the table and
+// leading bytes (at most 252) must lie over the defaults exactly, and listing the table and
 // entering a score must keep every line within its score column and the entry's own 20-character
 // name field, whatever the name lengths and scores say.
 #include <unistd.h>
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "scene/SceneObjects.h"
 #include "scores/HiscoreTable.h"
 
 namespace {
@@ -51,20 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::equal(data, data + covered, image.begin())) __builtin_trap();
   if (!std::equal(image.begin() + covered, image.end(), defaults.begin() + covered)) __builtin_trap();
 
-  scene::HudText text[scores::kHiscoreRanks];
-  scores::ListLines lines;
-  for (int i = 0; i < scores::kHiscoreRanks; ++i) lines[static_cast<std::size_t>(i)] = &text[i];
   const auto checkLines = [&] {
-    for (const scene::HudText& line : text)
-      if (line.Text.size() < 15 || line.Text.size() > 15 + scores::kHiscoreNameCapacity) __builtin_trap();
+    for (const std::string& line : scores::HiscoreList(table))
+      if (line.size() < 15 || line.size() > 15 + scores::kHiscoreNameCapacity) __builtin_trap();
   };
-  scores::ShowHiscores(table, lines);
   checkLines();
   // A score from the input's last bytes, so that every place of the table gets entered.
   std::int32_t score = 0;
   for (std::size_t i = size > 4 ? size - 4 : 0; i < size; ++i)
     score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) << 8 | data[i]);
-  scores::InsertHiscore(table, lines, score, "fuzzer with a name longer than twenty");
+  scores::EnterHiscore(table, score, "fuzzer with a name longer than twenty");
   checkLines();
   return 0;
 }

@@ -1,11 +1,9 @@
 // Writes the seed of the high-score reader's fuzz target: a table after one game, saved as the
 // game writes it. Usage: zarven_fuzz_hiscore_seed FILE
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "platform/AtomicFile.h"
-#include "scene/SceneObjects.h"
 #include "scores/HiscoreTable.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +14,7 @@ int main(int argc, char** argv) {
   }
   scores::HiscoreTable table;
   scores::LoadHiscores(table, "");  // no file: the defaults
-  std::array<scene::HudText, scores::kHiscoreRanks> text;
-  scores::ListLines lines;
-  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = &text[i];
-  scores::InsertHiscore(table, lines, 275, "Seed player");
+  scores::EnterHiscore(table, 275, "Seed player");
   const std::string error = platform::ReplaceFileAtomically(argv[1], table.Image());
   if (error.empty()) return 0;
   std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());

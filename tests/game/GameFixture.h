@@ -8,6 +8,20 @@
 #include "game/Game.h"
 #include "tests/support/Fakes.h"
 
+namespace zarven::game {
+
+// Puts the game into a state that its events would take long to reach: a given score (many
+// strikes), a name (the name dialog), a table and its file (start-up), or idle again.
+struct GameProbe {
+  static void SetRunning(Game& game, bool running) { game.running_ = running; }
+  static void SetScore(Game& game, std::int32_t score) { game.score_ = score; }
+  static void SetPlayerName(Game& game, std::string name) { game.playerName_ = std::move(name); }
+  static void SetScoreFile(Game& game, ScoreFile file) { game.scoreFile_ = std::move(file); }
+  static scores::HiscoreTable& Hiscores(Game& game) { return game.hiscores_; }
+};
+
+}  // namespace zarven::game
+
 namespace zarven::testing {
 
 class GameTest : public ::testing::Test {
@@ -21,7 +35,7 @@ class GameTest : public ::testing::Test {
   game::Game game{game::GameServices{ticks, keys, desktop, errors, media, [this] { ++closeRequests; },
                                      [] { return std::string("Tester"); }}};
 
-  GameTest() { game.view.Width = 1024; }
+  GameTest() { game.Scene().view.Width = 1024; }
 
   // One frame of the frame clock, `dt` seconds after the previous one.
   void Frame(double dt) { game.OnFrame(dt, 0.0); }

@@ -6,24 +6,12 @@
 
 #include "game/HudScaling.h"
 #include "scene/GameScene.h"
+#include "tests/support/Fakes.h"
 
-namespace zarven::app {
+namespace zarven::game {
 namespace {
 
-class FakeDesktop final : public platform::DesktopSource {
- public:
-  explicit FakeDesktop(std::vector<platform::Rect> rects) : rects_(std::move(rects)) {}
-  platform::Rect ScreenRect() override {
-    const platform::Rect r = rects_[next_ < rects_.size() ? next_ : rects_.size() - 1];
-    ++next_;
-    return r;
-  }
-  size_t calls() const { return next_; }
-
- private:
-  std::vector<platform::Rect> rects_;
-  size_t next_ = 0;
-};
+using testing::FakeDesktop;
 
 // The figures are given to about seven significant digits.
 void ExpectFigure(float actual, double expected) {
@@ -50,7 +38,7 @@ TEST(ScaleHudToScreen, DesignScreenLeavesEveryTextUnchanged) {
   ExpectPlace(*scene.scoreLine, {75, 25}, {1, 1});
   ExpectPlace(*scene.titleBanner, {50, 100}, {1.5, 1.5});
   for (int i = 0; i < 9; ++i) ExpectPlace(*scene.hiscoreLines[static_cast<size_t>(i)], {0, 200 + 50 * i}, {1, 1});
-  EXPECT_EQ(desktop.calls(), 11u);
+  EXPECT_EQ(desktop.calls, 11u);
 }
 
 TEST(ScaleHudToScreen, CommonScreens) {
@@ -95,4 +83,4 @@ TEST(ScaleHudToScreen, ReadsTheDesktopOnEveryCallAndLeavesZAlone) {
 }
 
 }  // namespace
-}  // namespace zarven::app
+}  // namespace zarven::game

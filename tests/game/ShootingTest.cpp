@@ -3,34 +3,23 @@
 #include "scene/MeshObject.h"
 #include "scene/PickQuery.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/Meshes.h"
 
 namespace zarven::testing {
 namespace {
 
 using scene::SceneObject;
 
-// A cube of side 2 around the origin, faces counter-clockwise seen from outside.
-std::shared_ptr<const scene::MeshGeometry> CubeMesh() {
-  formats::DrawMesh m;
-  const glm::vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                          {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-  m.positions.assign(std::begin(c), std::end(c));
-  m.normals = m.positions;
-  m.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-               2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-  return scene::MakeMeshGeometry(std::move(m));
-}
-
 class Shooting : public GameTest {
  protected:
   Shooting() {
-    game.view.Width = 1024;
-    game.view.Height = 768;
-    game.enemyMaster->SetMesh(CubeMesh());
-    game.enemyMaster->Position = {0, -500, 0, 1};  // out of the way unless a test moves it
+    game.Scene().view.Width = 1024;
+    game.Scene().view.Height = 768;
+    game.Scene().enemyMaster->SetMesh(CubeMesh());
+    game.Scene().enemyMaster->Position = {0, -500, 0, 1};  // out of the way unless a test moves it
     for (int i = 0; i < 3; ++i) {
-      auto* p = game.squadron->NewChild<scene::ProxyObject>();
-      p->MasterObject = game.enemyMaster;
+      auto* p = game.Scene().squadron->NewChild<scene::ProxyObject>();
+      p->MasterObject = game.Scene().enemyMaster;
       p->Tag = 99;
       p->Scale = {3, 3, 3, 0};
       p->Position = {0, -500, 0, 1};
@@ -41,10 +30,10 @@ class Shooting : public GameTest {
   }
   // The screen centre looks from the camera at the rig; at the start from (0, 23, 25) at (0, 8, 0).
   glm::vec4 OnCentreRay(float distanceFromCamera) const {
-    const glm::vec3 rig(game.rig->Position), eye = rig + glm::vec3(game.camera->Position);
+    const glm::vec3 rig(game.Scene().rig->Position), eye = rig + glm::vec3(game.Scene().camera->Position);
     return glm::vec4(eye + glm::normalize(rig - eye) * distanceFromCamera, 1.0f);
   }
-  SceneObject* PickCentre() { return scene::PickAt(game.graph, game.view, 512, 384).object; }
+  SceneObject* PickCentre() { return scene::PickAt(game.Scene().graph, game.Scene().view, 512, 384).object; }
 
   scene::ProxyObject* proxies[3] = {};
 };
@@ -90,22 +79,22 @@ TEST_F(Shooting, PickQueryReportsTheNearestVisibleObjectAsItself) {
   EXPECT_EQ(PickCentre(), proxies[1]);
   proxies[1]->Visible = false;
   EXPECT_EQ(PickCentre(), proxies[0]);
-  game.squadron->Visible = false;  // an invisible parent hides its children from the pick
+  game.Scene().squadron->Visible = false;  // an invisible parent hides its children from the pick
   EXPECT_EQ(PickCentre(), nullptr);
 }
 
 TEST_F(Shooting, TheSkyDomeBoundsTheReachOfAShot) {
   // Near the top of the view the ray rises about 13 degrees: there the dome is drawn at 450.
   const glm::vec3 eye(0, 23, 25);
-  const scene::FrameView f = scene::MakeFrameView(game.graph, game.view, 1024, 768);
+  const scene::FrameView f = scene::MakeFrameView(game.Scene().graph, game.Scene().view, 1024, 768);
   const glm::vec3 dir =
       glm::normalize(glm::vec3(glm::inverse(f.view) * glm::vec4(0.0f, static_cast<float>(f.top * (1 - 2 * 10.0 / 768)),
                                                                 static_cast<float>(-f.nearPlane), 0.0f)));
   proxies[0]->Scale = {20, 20, 20, 0};
   proxies[0]->Position = glm::vec4(eye + dir * 600.0f, 1.0f);
-  EXPECT_EQ(scene::PickAt(game.graph, game.view, 512, 10).object, game.sky);
+  EXPECT_EQ(scene::PickAt(game.Scene().graph, game.Scene().view, 512, 10).object, game.Scene().sky);
   proxies[0]->Position = glm::vec4(eye + dir * 300.0f, 1.0f);
-  EXPECT_EQ(scene::PickAt(game.graph, game.view, 512, 10).object, proxies[0]);
+  EXPECT_EQ(scene::PickAt(game.Scene().graph, game.Scene().view, 512, 10).object, proxies[0]);
 }
 
 TEST_F(Shooting, HeadUpTextGlyphsAreInFrontButTheirGapsAreNot) {
@@ -114,12 +103,12 @@ TEST_F(Shooting, HeadUpTextGlyphsAreInFrontButTheirGapsAreNot) {
   sheet.height = 186;
   sheet.channels = 3;
   sheet.pixels.assign(310 * 186 * 3, 200);
-  game.hudFont.Glyphs.Assign(sheet);
-  game.scoreLine->Position = {512 - 15, 384 - 15, 0, 1};  // first glyph over the centre
-  game.scoreLine->Text = "S";
+  game.Scene().hudFont.Glyphs.Assign(sheet);
+  game.Scene().scoreLine->Position = {512 - 15, 384 - 15, 0, 1};  // first glyph over the centre
+  game.Scene().scoreLine->Text = "S";
   proxies[0]->Position = OnCentreRay(20);
-  EXPECT_EQ(PickCentre(), game.scoreLine);
-  game.scoreLine->Text = " S";  // a space leaves a gap
+  EXPECT_EQ(PickCentre(), game.Scene().scoreLine);
+  game.Scene().scoreLine->Text = " S";  // a space leaves a gap
   EXPECT_EQ(PickCentre(), proxies[0]);
 }
 
@@ -127,18 +116,18 @@ TEST_F(Shooting, APressOnALiveProxyStrikesItOnce) {
   proxies[0]->Position = OnCentreRay(20);
   game.OnMouseDown(1, 512, 384);
   EXPECT_EQ(media.sent, (std::vector<std::string>{"play schuss from 0"}));
-  EXPECT_EQ(game.pickedProxy, proxies[0]);
-  EXPECT_EQ(game.pickedObject, nullptr);
+  EXPECT_EQ(game.PickedProxy(), proxies[0]);
+  EXPECT_EQ(game.PickedObject(), nullptr);
   EXPECT_EQ(proxies[0]->Tag, 98);
-  EXPECT_TRUE(game.boltEmitter->Visible);
-  const glm::vec3 target(game.lightning.Target);
-  const glm::vec3 expected =
-      glm::vec3(proxies[0]->Position) - glm::vec3(game.rig->Position) - glm::vec3(game.boltEmitter->Position);
+  EXPECT_TRUE(game.Scene().boltEmitter->Visible);
+  const glm::vec3 target(game.Scene().lightning.Target);
+  const glm::vec3 expected = glm::vec3(proxies[0]->Position) - glm::vec3(game.Scene().rig->Position) -
+                             glm::vec3(game.Scene().boltEmitter->Position);
   EXPECT_NEAR(glm::length(target - expected), 0.0f, 1e-4f);
-  EXPECT_EQ(game.score, 10);  // 7.9 units from the rig horizontally
-  const int scored = game.score;
+  EXPECT_EQ(game.Score(), 10);  // 7.9 units from the rig horizontally
+  const int scored = game.Score();
   game.OnMouseDown(3, 512, 384);  // sinking now: sound, no points
-  EXPECT_EQ(game.score, scored);
+  EXPECT_EQ(game.Score(), scored);
   EXPECT_EQ(media.sent.size(), 2u);
 }
 
@@ -146,7 +135,7 @@ TEST_F(Shooting, PointsGoByTheHorizontalDistanceFromTheRig) {
   // Enemies on the line of sight through the rig, away from the world's origin, where the
   // horizontal distance from the rig, the 3-D distance from it, the distance from the camera and
   // the distance from the origin fall in different 50-unit bands.
-  game.rig->Position = {300, 8, -400, 1};
+  game.Scene().rig->Position = {300, 8, -400, 1};
   struct Case {
     float fromTheCamera;
     int points;
@@ -159,33 +148,33 @@ TEST_F(Shooting, PointsGoByTheHorizontalDistanceFromTheRig) {
     SCOPED_TRACE(c.fromTheCamera);
     proxies[0]->Tag = 99;
     proxies[0]->Position = OnCentreRay(c.fromTheCamera);
-    const int before = game.score;
+    const int before = game.Score();
     game.OnMouseDown(1, 512, 384);
     EXPECT_EQ(proxies[0]->Tag, 98);
-    EXPECT_EQ(game.score - before, c.points);
+    EXPECT_EQ(game.Score() - before, c.points);
   }
 }
 
 TEST_F(Shooting, AnEmptyPickStrikesTheRememberedMasterAgainOnceItIsLive) {
-  game.enemyMaster->Scale = {3, 3, 3, 0};
-  game.enemyMaster->Position = OnCentreRay(20);
+  game.Scene().enemyMaster->Scale = {3, 3, 3, 0};
+  game.Scene().enemyMaster->Position = OnCentreRay(20);
   game.OnMouseDown(1, 512, 384);
-  EXPECT_EQ(game.pickedObject, game.enemyMaster);
-  EXPECT_EQ(game.enemyMaster->Tag, 98);
-  const int first = game.score;
-  game.enemyMaster->Tag = 99;                     // put back into play elsewhere
-  game.enemyMaster->Position = {0, 34, -730, 1};  // 730 from the rig horizontally, 755 from the camera
-  game.OnMouseDown(1, 512, 760);                  // nothing drawn under the pointer
-  EXPECT_EQ(game.enemyMaster->Tag, 98);
-  EXPECT_EQ(game.score, first + 150);
+  EXPECT_EQ(game.PickedObject(), game.Scene().enemyMaster);
+  EXPECT_EQ(game.Scene().enemyMaster->Tag, 98);
+  const int first = game.Score();
+  game.Scene().enemyMaster->Tag = 99;                     // put back into play elsewhere
+  game.Scene().enemyMaster->Position = {0, 34, -730, 1};  // 730 from the rig horizontally, 755 from the camera
+  game.OnMouseDown(1, 512, 760);                          // nothing drawn under the pointer
+  EXPECT_EQ(game.Scene().enemyMaster->Tag, 98);
+  EXPECT_EQ(game.Score(), first + 150);
   // A press on nothing right after a press on a proxy clears both fields.
-  game.enemyMaster->Position = {0, -500, 0, 1};
+  game.Scene().enemyMaster->Position = {0, -500, 0, 1};
   proxies[0]->Position = OnCentreRay(20);
   game.OnMouseDown(1, 512, 384);
-  ASSERT_EQ(game.pickedProxy, proxies[0]);
+  ASSERT_EQ(game.PickedProxy(), proxies[0]);
   game.OnMouseDown(1, 512, 760);
-  EXPECT_EQ(game.pickedProxy, nullptr);
-  EXPECT_EQ(game.pickedObject, nullptr);
+  EXPECT_EQ(game.PickedProxy(), nullptr);
+  EXPECT_EQ(game.PickedObject(), nullptr);
 }
 
 }  // namespace

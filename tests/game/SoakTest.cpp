@@ -19,6 +19,7 @@
 #include "scene/FrameView.h"
 #include "scene/MeshObject.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/Meshes.h"
 #include "tests/support/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,19 +42,6 @@ std::size_t LiveHeapBytes() {
 #else
   return mallinfo2().uordblks;
 #endif
-}
-
-// A cube of side 80 around the origin: 8 units across at the master's scale, as big as the
-// real fighter, so that random clicks hit now and then.
-std::shared_ptr<const scene::MeshGeometry> CubeMesh() {
-  formats::DrawMesh m;
-  const glm::vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                          {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-  for (const glm::vec3& corner : c) m.positions.push_back(corner * 40.0f);
-  for (const glm::vec3& corner : c) m.normals.push_back(glm::normalize(corner));
-  m.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-               2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-  return scene::MakeMeshGeometry(std::move(m));
 }
 
 // Rolling grey hills, 128 x 128, so that terrain following climbs and falls.
@@ -89,24 +77,26 @@ std::vector<std::uint8_t> FileBytes(const char* name) {
 class Soak : public GameTest {
  protected:
   // The table is written to "hiscore.lst" in the working folder: keep it in a folder of its own.
-  scores::test::TempFolder folder;
+  testing::TempFolder folder;
   std::mt19937 rng{20261215};
   // The tick counter starts shortly before its wrap, so that the run crosses it.
   double nowMs = 4294967296.0 - 3.0e6;
   double nextTimerMs = nowMs + 1000.0;
 
   Soak() {
-    game.view.Width = 1024;
-    game.view.Height = 768;
-    game.playerName = "Soak";
+    game.Scene().view.Width = 1024;
+    game.Scene().view.Height = 768;
+    game::GameProbe::SetPlayerName(game, "Soak");
     game::ResetRandom();
     // The master as start-up sets it up, with a mesh made here instead of read from a file.
-    game.enemyMaster->SetMesh(CubeMesh());
-    game.enemyMaster->Scale.x = game.enemyMaster->Scale.y = game.enemyMaster->Scale.z = game::kMasterScale;
-    game.enemyMaster->Position.y = game::kFlightHeight;
-    game.enemyMaster->SetRollAngle(static_cast<float>(game::RandomInt(360)));
-    game::AddEnemyProxies(*game.squadron, *game.enemyMaster);
-    game.heights.HeightMap.Assign(HeightPicture());
+    game.Scene().enemyMaster->SetMesh(
+        CubeMesh(40.0f)) /* 8 units across at the master's scale, as big as the real fighter */;
+    game.Scene().enemyMaster->Scale.x = game.Scene().enemyMaster->Scale.y = game.Scene().enemyMaster->Scale.z =
+        game::kMasterScale;
+    game.Scene().enemyMaster->Position.y = game::kFlightHeight;
+    game.Scene().enemyMaster->SetRollAngle(static_cast<float>(game::RandomInt(360)));
+    game::AddEnemyProxies(*game.Scene().squadron, *game.Scene().enemyMaster);
+    game.Scene().heights.HeightMap.Assign(HeightPicture());
     ticks.now = static_cast<std::uint32_t>(std::fmod(nowMs, 4294967296.0));
   }
 
@@ -119,9 +109,9 @@ class Soak : public GameTest {
     ticks.now = static_cast<std::uint32_t>(std::fmod(nowMs, 4294967296.0));
     if (nowMs >= nextTimerMs) {
       nextTimerMs += 1000.0;
-      game.TimerTick();
+      game.OnSecond();
     }
-    game.FrameTick(nowMs / 1000.0);
+    game.Tick(nowMs / 1000.0);
     media.sent.clear();  // the fake keeps every command; a real device keeps none
   }
 
@@ -133,8 +123,8 @@ class Soak : public GameTest {
   void Shoot() {
     int x = Uniform(0, 1023), y = Uniform(0, 767);
     if (Chance(0.75)) {
-      const scene::FrameView view = scene::MakeFrameView(game.graph, game.view, 1024, 768);
-      const scene::SceneObject& enemy = *game.squadron->ChildAt(Uniform(0, game::kProxyCount));
+      const scene::FrameView view = scene::MakeFrameView(game.Scene().graph, game.Scene().view, 1024, 768);
+      const scene::SceneObject& enemy = *game.Scene().squadron->ChildAt(Uniform(0, game::kProxyCount));
       const glm::vec4 clip = view.projection * view.view * (enemy.AbsoluteMatrix() * glm::vec4(0, 0, 0, 1));
       if (clip.w > 0.0f && std::abs(clip.x) < clip.w && std::abs(clip.y) < clip.w) {
         x = static_cast<int>((clip.x / clip.w + 1.0f) * 512.0f) + Uniform(-2, 2);
@@ -149,8 +139,8 @@ class Soak : public GameTest {
   // not quit while latched) and released.
   void PlayGame(int escapeFrame) {
     game.OnMouseDown(Uniform(1, 3), Uniform(0, 1023), Uniform(0, 767));
-    ASSERT_TRUE(game.running);
-    for (int frame = 0; game.running; ++frame) {
+    ASSERT_TRUE(game.Running());
+    for (int frame = 0; game.Running(); ++frame) {
       ASSERT_LT(frame, 182 * 60) << "a game outlasts its 180 seconds";
       if (Chance(0.05)) Steer();
       if (Chance(0.006)) Shoot();  // a shot every three seconds or so: picks are the costly part
@@ -158,11 +148,11 @@ class Soak : public GameTest {
       Frame();
     }
     if (keys.escapeHeld) {
-      EXPECT_TRUE(game.escapeLatch);
+      EXPECT_TRUE(game.EscapeLatched());
       for (int held = Uniform(0, 5); held > 0; --held) Frame();
       keys.escapeHeld = false;
       Frame();
-      EXPECT_FALSE(game.escapeLatch);
+      EXPECT_FALSE(game.EscapeLatched());
     }
     // A few idle frames and moves between games.
     for (int idle = Uniform(1, 30); idle > 0; --idle) {
@@ -173,60 +163,60 @@ class Soak : public GameTest {
 
   void CheckAfterGame(int round) {
     SCOPED_TRACE(round);
-    EXPECT_EQ(game.score % 10, 0);
-    EXPECT_GE(game.score, 0);
+    EXPECT_EQ(game.Score() % 10, 0);
+    EXPECT_GE(game.Score(), 0);
     for (int rank = 1; rank <= scores::kHiscoreRanks; ++rank) {
-      EXPECT_EQ(game.hiscores.Rank(rank).score() % 10, 0) << "rank " << rank;
+      EXPECT_EQ(game.Hiscores().Rank(rank).score() % 10, 0) << "rank " << rank;
       if (rank > 1) {
-        EXPECT_GE(game.hiscores.Rank(rank - 1).score(), game.hiscores.Rank(rank).score()) << "rank " << rank;
+        EXPECT_GE(game.Hiscores().Rank(rank - 1).score(), game.Hiscores().Rank(rank).score()) << "rank " << rank;
       }
     }
     // Once a score has entered, the file holds the table as it stands.
     const std::vector<std::uint8_t> file = FileBytes("hiscore.lst");
     if (!file.empty()) {
-      const auto image = game.hiscores.Image();
+      const auto image = game.Hiscores().Image();
       EXPECT_EQ(file, std::vector<std::uint8_t>(image.begin(), image.end()));
     }
-    EXPECT_EQ(game.squadron->ChildCount(), 1 + game::kProxyCount);
-    EXPECT_TRUE(FiniteFrame(*game.rig));
-    EXPECT_TRUE(FiniteFrame(*game.camera));
-    EXPECT_TRUE(FiniteFrame(*game.boltEmitter));
-    for (int i = 0; i < game.squadron->ChildCount(); ++i)
-      EXPECT_TRUE(FiniteFrame(*game.squadron->ChildAt(i))) << "enemy " << i;
+    EXPECT_EQ(game.Scene().squadron->ChildCount(), 1 + game::kProxyCount);
+    EXPECT_TRUE(FiniteFrame(*game.Scene().rig));
+    EXPECT_TRUE(FiniteFrame(*game.Scene().camera));
+    EXPECT_TRUE(FiniteFrame(*game.Scene().boltEmitter));
+    for (int i = 0; i < game.Scene().squadron->ChildCount(); ++i)
+      EXPECT_TRUE(FiniteFrame(*game.Scene().squadron->ChildAt(i))) << "enemy " << i;
   }
 };
 
 TEST_F(Soak, AThousandGamesKeepTheTableSortedAndMemoryFlat) {
-  game.FrameTick(nowMs / 1000.0);  // the frame clock's first tick starts it
+  game.Tick(nowMs / 1000.0);  // the frame clock's first tick starts it
   std::size_t heapAt100 = 0;
   int objectsAt100 = 0, timeouts = 0, entered = 0, hits = 0;
   for (int round = 1; round <= kGames; ++round) {
     const bool fullLength = round % kFullLengthEvery == 0;
     // Most games end by Escape within their first 5 seconds, some at once.
     const int escapeFrame = fullLength ? -1 : Uniform(0, 300);
-    const auto before = game.hiscores.Image();
+    const auto before = game.Hiscores().Image();
     const std::vector<std::uint8_t> tableBefore(before.begin(), before.end());
     PlayGame(escapeFrame);
     if (HasFatalFailure()) return;
     if (fullLength) {
       ++timeouts;
-      EXPECT_TRUE(game.scoreLine->Text.ends_with(" TIME: 0")) << game.scoreLine->Text;
+      EXPECT_TRUE(game.Scene().scoreLine->Text.ends_with(" TIME: 0")) << game.Scene().scoreLine->Text;
     }
-    if (game.score > 0) ++hits;
-    const auto after = game.hiscores.Image();
+    if (game.Score() > 0) ++hits;
+    const auto after = game.Hiscores().Image();
     if (!std::equal(after.begin(), after.end(), tableBefore.begin())) ++entered;
     CheckAfterGame(round);
     if (HasFailure()) return;  // one broken game is enough to read
     if (round == 100) {
       heapAt100 = LiveHeapBytes();
-      objectsAt100 = CountObjects(game.graph.Objects);
+      objectsAt100 = CountObjects(game.Scene().graph.Objects);
     }
   }
   EXPECT_EQ(closeRequests, 0) << "Escape while latched never quits";
   EXPECT_GE(timeouts, 50);
   EXPECT_GT(hits, 0) << "random clicks struck enemies in some games";
   EXPECT_GT(entered, 0) << "some scores entered the table";
-  EXPECT_EQ(CountObjects(game.graph.Objects), objectsAt100);
+  EXPECT_EQ(CountObjects(game.Scene().graph.Objects), objectsAt100);
   // Whatever the first hundred games settled into (strings, the table's lines) stays; a
   // hundred bytes more a game would show.
   const std::size_t heapAt1000 = LiveHeapBytes();
@@ -243,22 +233,22 @@ TEST_F(Soak, AThousandGamesKeepTheTableSortedAndMemoryFlat) {
 // squadron in the player's surroundings, minute by minute.
 TEST_F(Soak, AStraightFlightKeepsTheSquadronAroundThePlayerForTheWholeGame) {
   constexpr float kFogEnd = 500.0f;
-  game.FrameTick(nowMs / 1000.0);
+  game.Tick(nowMs / 1000.0);
   game.OnMouseMove(512, 384);  // the middle: no turn
   game.OnMouseDown(1, 512, 384);
-  ASSERT_TRUE(game.running);
+  ASSERT_TRUE(game.Running());
   double near[3] = {0, 0, 0};
   int frames[3] = {0, 0, 0};
-  for (int frame = 0; game.running; ++frame) {
+  for (int frame = 0; game.Running(); ++frame) {
     ASSERT_LT(frame, 182 * 60);
     Frame();
     const int minute = std::min(frame / (60 * 60), 2);
-    const glm::vec3 rig(game.rig->Position);
-    for (int i = 0; i < game.squadron->ChildCount(); ++i)
-      if (glm::distance(glm::vec3(game.squadron->ChildAt(i)->Position), rig) <= kFogEnd) near[minute] += 1;
+    const glm::vec3 rig(game.Scene().rig->Position);
+    for (int i = 0; i < game.Scene().squadron->ChildCount(); ++i)
+      if (glm::distance(glm::vec3(game.Scene().squadron->ChildAt(i)->Position), rig) <= kFogEnd) near[minute] += 1;
     ++frames[minute];
   }
-  EXPECT_GT(std::hypot(game.rig->Position.x, game.rig->Position.z), 8000.0f);
+  EXPECT_GT(std::hypot(game.Scene().rig->Position.x, game.Scene().rig->Position.z), 8000.0f);
   for (int minute = 0; minute < 3; ++minute) {
     const double mean = near[minute] / frames[minute];
     std::printf("minute %d: %.2f enemies within %.0f units on average\n", minute + 1, mean, kFogEnd);

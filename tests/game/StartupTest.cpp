@@ -5,21 +5,19 @@
 
 #include "game/StartupSteps.h"
 #include "platform/Timer.h"
+#include "tests/support/Fakes.h"
 
 using namespace zarven;
 
 namespace {
 
-struct RecordingErrors : platform::ErrorSink {
-  std::vector<std::string> shown;
-  void ShowError(const std::string& message) override { shown.push_back(message); }
-};
+using zarven::testing::FakeErrors;
 
 }  // namespace
 
 TEST(StartupSteps, AFailingStepShowsOneErrorBoxAndSkipsTheRest) {
   std::vector<std::string> ran;
-  RecordingErrors errors;
+  FakeErrors errors;
   const std::vector<game::StartupStep> steps = {
       {"a", [&] { ran.push_back("a"); }},
       {"b",

@@ -66,9 +66,9 @@ class DataFolder : public ::testing::Test {
 // ---- the texture loader of the material library
 
 TEST_F(DataFolder, AMissingTextureImageIsEmptiedWithTheLoadersOwnMessage) {
-  scene::TextureImage image;
+  scene::Picture image{scene::MissingFile::kEmpty};
   image.LoadFromFile("snow512.jpg");
-  ASSERT_EQ(image.Picture().width, 512);
+  ASSERT_EQ(image.Graphic().width, 512);
   try {
     image.LoadFromFile("snow513.jpg");
     FAIL() << "no error";
@@ -83,7 +83,7 @@ TEST_F(DataFolder, DamagedPicturesRaiseTheReadersErrorAndLeaveThePictureAsItWas)
   Scramble("detailmap.jpg");
   Truncate("terrain.bmp");
   Scramble("darkgold_font.bmp");
-  scene::TextureImage image;
+  scene::Picture image{scene::MissingFile::kEmpty};
   image.Assign(formats::Image{1, 1, 1, {7}});
   scene::HeightSource hds;
   hds.HeightMap.Assign(formats::Image{1, 1, 1, {7}});
@@ -102,7 +102,7 @@ TEST_F(DataFolder, DamagedPicturesRaiseTheReadersErrorAndLeaveThePictureAsItWas)
       }
     }
   }
-  EXPECT_EQ(image.Picture().pixels, std::vector<std::uint8_t>{7});
+  EXPECT_EQ(image.Graphic().pixels, std::vector<std::uint8_t>{7});
   EXPECT_EQ(hds.Size(), 1);
 }
 
@@ -152,14 +152,14 @@ TEST_P(TerrainStartup, LoadsWhatItCanAndReportsTheFirstFailure) {
       EXPECT_EQ(fakes.errors[0], c.error);
     }
   }
-  EXPECT_EQ(game.heights.MaxPoolSize, 8388608);
-  EXPECT_EQ(game.heights.Size(), c.heights ? 256 : 0);
-  const auto& materials = game.materials.Materials;
+  EXPECT_EQ(game.Scene().heights.MaxPoolSize, 8388608);
+  EXPECT_EQ(game.Scene().heights.Size(), c.heights ? 256 : 0);
+  const auto& materials = game.Scene().materials.Materials;
   EXPECT_EQ(materials.at(0).Name, "ground");
   EXPECT_EQ(!materials.at(0).Material.Texture.Image.Empty(), c.ground);
   EXPECT_EQ(materials.at(1).Name, "details");
   EXPECT_EQ(!materials.at(1).Material.Texture.Image.Empty(), c.details);
-  EXPECT_EQ(game.terrain->TilesPerTexture, c.tilesPerTexture);
+  EXPECT_EQ(game.Scene().terrain->TilesPerTexture, c.tilesPerTexture);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,7 +36,7 @@ class GlView : public ::testing::Test {
     if (!drawer_) drawer_ = std::make_unique<render::HudTextDrawer>();
     glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    RenderStats stats;
+    render::RenderStats stats;
     drawer_->Draw(text, frame_, stats);
     std::vector<Rgb> pixels = view_->ReadColour();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -62,12 +62,12 @@ class Game {
  public:
   Game() {
     for (const char* name : kDataFiles) fs::create_symlink(kRunDir / name, name);
-    desktop.rect = {0, 0, kWidth, kHeight};  // the head-up texts are laid out for the view
+    desktop.rects = {{0, 0, kWidth, kHeight}};  // the head-up texts are laid out for the view
     game::ResetRandom();
     game.Start();
     if (!errors.shown.empty()) throw std::runtime_error("start-up failed: " + errors.shown.front());
-    game.view.Width = kWidth;
-    game.view.Height = kHeight;
+    game.Scene().view.Width = kWidth;
+    game.Scene().view.Height = kHeight;
   }
 
   // One frame 1/60 s after the previous one, with the timer ticking once a second in between.
@@ -76,15 +76,15 @@ class Game {
     ticks.now = static_cast<std::uint32_t>(nowMs_);
     if (nowMs_ >= nextTimerMs_) {
       nextTimerMs_ += 1000.0;
-      game.TimerTick();
+      game.OnSecond();
     }
-    game.FrameTick(nowMs_ / 1000.0);
+    game.Tick(nowMs_ / 1000.0);
     media.sent.clear();
   }
 
   // Where the centre of `object` is seen, if it lies in the view.
   bool SeenAt(const scene::SceneObject& object, int& x, int& y) const {
-    const scene::FrameView f = scene::MakeFrameView(game.graph, game.view, kWidth, kHeight);
+    const scene::FrameView f = scene::MakeFrameView(game.Scene().graph, game.Scene().view, kWidth, kHeight);
     const glm::vec4 clip = f.projection * f.view * (object.AbsoluteMatrix() * glm::vec4(0, 0, 0, 1));
     if (clip.w <= 0.0f || std::abs(clip.x) >= clip.w || std::abs(clip.y) >= clip.w) return false;
     x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * kWidth);
@@ -95,21 +95,21 @@ class Game {
   // The rig at (x, z) and the camera 25 units behind it on `heading`, each 10 units above the
   // ground, as the flight holds them.
   void PlaceRig(float x, float z, float heading) {
-    const scene::Terrain& terrain = *game.terrain;
+    const scene::Terrain& terrain = *game.Scene().terrain;
     const glm::vec3 offset = scene::RotateAbout({0, 0, 25}, {.axis = {0, 1, 0}, .degrees = heading});
     const float rigY = terrain.HeightUnder({x, 0, z}) + 10;
-    game.rig->Position = {x, rigY, z, 1};
+    game.Scene().rig->Position = {x, rigY, z, 1};
     const float cameraY = terrain.HeightUnder({x + offset.x, 0, z + offset.z}) + 10;
-    game.camera->Position = {offset.x, cameraY - rigY, offset.z, 1};
+    game.Scene().camera->Position = {offset.x, cameraY - rigY, offset.z, 1};
   }
 
   // A click on the nearest enemy in view; the bolt then strikes it.
   void ShootNearestEnemy() {
-    const glm::vec3 eye = game.camera->AbsolutePosition();
+    const glm::vec3 eye = game.Scene().camera->AbsolutePosition();
     const scene::SceneObject* target = nullptr;
     int x = 0, y = 0;
-    for (int i = 0; i < game.squadron->ChildCount(); ++i) {
-      const scene::SceneObject& e = *game.squadron->ChildAt(i);
+    for (int i = 0; i < game.Scene().squadron->ChildCount(); ++i) {
+      const scene::SceneObject& e = *game.Scene().squadron->ChildAt(i);
       int ex = 0, ey = 0;
       if (!SeenAt(e, ex, ey)) continue;
       if (target == nullptr || glm::distance(glm::vec3(e.AbsolutePosition()), eye) <
@@ -121,10 +121,10 @@ class Game {
     }
     if (target == nullptr) throw std::runtime_error("no enemy in view to shoot");
     game.OnMouseDown(1, x, y);
-    if (!game.boltEmitter->Visible) throw std::runtime_error("the shot missed: no bolt");
+    if (!game.Scene().boltEmitter->Visible) throw std::runtime_error("the shot missed: no bolt");
   }
 
-  scores::test::TempFolder folder;  // first: the working folder for everything below
+  testing::TempFolder folder;  // first: the working folder for everything below
   FakeTicks ticks;
   FakeKeys keys;
   FakeDesktop desktop;
@@ -150,7 +150,7 @@ std::vector<View> DrawViews(const OffscreenView& view, render::Renderer& rendere
   Game g;
   std::vector<View> views;
   auto draw = [&](const std::string& name) {
-    renderer.Render(g.game.graph, g.game.view, kWidth, kHeight);
+    renderer.Render(g.game.Scene().graph, g.game.Scene().view, kWidth, kHeight);
     if (glGetError() != GL_NO_ERROR) throw std::runtime_error(name + ": GL error");
     views.push_back({name, Read(view)});
   };
@@ -162,13 +162,13 @@ std::vector<View> DrawViews(const OffscreenView& view, render::Renderer& rendere
   g.Frame();
   g.game.OnMouseMove(kWidth / 2, kHeight / 2);
   g.game.OnMouseDown(1, kWidth / 2, kHeight / 2);
-  if (!g.game.running) throw std::runtime_error("the game did not start");
+  if (!g.game.Running()) throw std::runtime_error("the game did not start");
   for (int frame = 1; frame <= 180; ++frame) {
     g.Frame();
     if (frame == kShotFrame) g.ShootNearestEnemy();
     if (frame % 15 == 0) {
       char name[32];
-      std::snprintf(name, sizeof name, "flight-%03d%s", frame, g.game.boltEmitter->Visible ? "-bolt" : "");
+      std::snprintf(name, sizeof name, "flight-%03d%s", frame, g.game.Scene().boltEmitter->Visible ? "-bolt" : "");
       draw(name);
     }
   }

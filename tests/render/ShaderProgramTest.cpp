@@ -7,7 +7,7 @@
 #include "render/gl/ShaderProgram.h"
 #include "tests/render/OffscreenView.h"
 
-namespace zarven::scene::gl {
+namespace zarven::render::gl {
 namespace {
 
 const char* const kVertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
@@ -42,4 +42,4 @@ TEST(ShaderProgram, AFailedCompileNamesTheProgramAndLeavesNoShader) {
 }
 
 }  // namespace
-}  // namespace zarven::scene::gl
+}  // namespace zarven::render::gl

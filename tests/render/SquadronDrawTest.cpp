@@ -94,9 +94,9 @@ TEST_F(SquadronDraw, AllTwentySixDrawTheOneMeshFromOneBuffer) {
   {
     render::Renderer renderer;
     c_.squadron->Visible = false;
-    const RenderStats without = renderer.Render(c_.graph, c_.view, kWidth, kHeight);
+    const render::RenderStats without = renderer.Render(c_.graph, c_.view, kWidth, kHeight);
     c_.squadron->Visible = true;
-    const RenderStats with = renderer.Render(c_.graph, c_.view, kWidth, kHeight);
+    const render::RenderStats with = renderer.Render(c_.graph, c_.view, kWidth, kHeight);
     EXPECT_EQ(with.drawCalls - without.drawCalls, 26);
     EXPECT_EQ(with.triangles - without.triangles, 26 * meshTriangles);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -106,7 +106,7 @@ TEST_F(SquadronDraw, AllTwentySixDrawTheOneMeshFromOneBuffer) {
   render::LitDrawer lit;
   render::MeshDrawer meshes(lit);
   const FrameView frame = MakeFrameView(c_.graph, c_.view, kWidth, kHeight);
-  RenderStats stats;
+  render::RenderStats stats;
   meshes.Draw(*c_.enemyMaster, frame, stats);
   for (int i = 1; i < 26; ++i) meshes.Draw(dynamic_cast<const ProxyObject&>(*c_.squadron->ChildAt(i)), frame, stats);
   EXPECT_EQ(stats.drawCalls, 26);

@@ -71,8 +71,8 @@ class TerrainDraw : public ::testing::Test {
     scene_.terrain->TilesPerTexture = 16;
   }
 
-  RenderStats Render() {
-    const RenderStats stats = renderer_->Render(scene_.graph, scene_.view, kWidth, kHeight);
+  render::RenderStats Render() {
+    const render::RenderStats stats = renderer_->Render(scene_.graph, scene_.view, kWidth, kHeight);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return stats;
   }
@@ -189,8 +189,8 @@ TEST_F(TerrainDraw, TexturesFollowTheTerrainsOwnAxes) {
       }
     return img;
   };
-  TextureImage& ground = scene_.materials.Materials.at(0).Material.Texture.Image;
-  TextureImage& detail = scene_.materials.Materials.at(1).Material.Texture.Image;
+  Picture& ground = scene_.materials.Materials.at(0).Material.Texture.Image;
+  Picture& detail = scene_.materials.Materials.at(1).Material.Texture.Image;
   ground.Assign(quarters({255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}));
   detail.Clear();
   scene_.camera->Up = {0, 0, -1, 0};
@@ -236,13 +236,13 @@ TEST_F(TerrainDraw, WorkPerFrameFollowsTheViewNotTheMapSize) {
     SCOPED_TRACE(v.what);
     scene_.heights.HeightMap.Assign(small);
     Place(scene_, v);
-    const RenderStats smallStats = Render();
+    const render::RenderStats smallStats = Render();
     const std::vector<Rgb> smallPixels = view_->ReadColour();
     std::set<std::tuple<std::int64_t, std::int64_t, bool>> smallTiles;
     for (const auto& t : Drawn().tiles) smallTiles.insert({t.column, t.row, t.coarse});
 
     scene_.heights.HeightMap.Assign(large);
-    const RenderStats largeStats = Render();
+    const render::RenderStats largeStats = Render();
     std::set<std::tuple<std::int64_t, std::int64_t, bool>> largeTiles;
     for (const auto& t : Drawn().tiles) largeTiles.insert({t.column, t.row, t.coarse});
     EXPECT_EQ(largeTiles, smallTiles);

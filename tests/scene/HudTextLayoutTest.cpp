@@ -157,7 +157,7 @@ TEST(GlyphTexture, TopLeftColourIsTransparentAndSidesArePowersOfTwo) {
 
 TEST(GlyphPicture, MissingFileNamesItAndKeepsThePicture) {
   BitmapFont font;
-  const std::uint64_t before = font.GlyphsRevision();
+  const std::uint64_t before = font.Glyphs.Version();
   try {
     font.Glyphs.LoadFromFile("no-such-folder/darkgold_font.bmp");
     FAIL() << "no error";
@@ -165,11 +165,13 @@ TEST(GlyphPicture, MissingFileNamesItAndKeepsThePicture) {
     EXPECT_NE(std::string(e.what()).find("darkgold_font.bmp"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(font.HasGlyphs());
-  EXPECT_EQ(font.GlyphsRevision(), before);
+  EXPECT_EQ(font.Glyphs.Version(), before);
   font.Glyphs.Assign(RgbPicture(31, 31));
   EXPECT_TRUE(font.HasGlyphs());
-  EXPECT_NE(font.GlyphsRevision(), before);  // the drawer builds its texture again
-  EXPECT_NE(BitmapFont().GlyphsRevision(), font.GlyphsRevision());
+  EXPECT_NE(font.Glyphs.Version(), before);  // the drawer builds its texture again
+  BitmapFont other;
+  other.Glyphs.Assign(RgbPicture(31, 31));
+  EXPECT_NE(other.Glyphs.Version(), font.Glyphs.Version()) << "every change of any picture has a version of its own";
 }
 
 }  // namespace

@@ -25,9 +25,9 @@
 namespace zarven::scores {
 namespace {
 
-using test::ReadBytes;
-using test::TempFolder;
-using test::WriteBytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
 
 const std::string kLockFile = LockFileName(kHiscoreFileName);
 

@@ -1,4 +1,4 @@
-// The table's routines against the file's bytes and the nine head-up lines.
+// The table's routines against the file's bytes and the nine lines of the list it hands out.
 #include "scores/HiscoreTable.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +9,18 @@
 #include <filesystem>
 #include <vector>
 
-#include "scene/SceneObjects.h"
 #include "tests/support/TempFolder.h"
 
 namespace zarven::scores {
 namespace {
 
-using test::TempFolder;
+using testing::TempFolder;
 
 class HiscoresTest : public ::testing::Test {
  protected:
-  HiscoresTest() {
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = &huds[i];
-  }
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& hud : huds) texts.push_back(hud.Text);
-    return texts;
+  static std::vector<std::string> Texts(const HiscoreTable& table) {
+    const auto lines = HiscoreList(table);
+    return {lines.begin(), lines.end()};
   }
 
   // The default table, as LoadHiscores makes it without a file.
@@ -42,15 +36,12 @@ class HiscoresTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  std::array<scene::HudText, 9> huds;
-  ListLines lines{};
 };
 
 TEST_F(HiscoresTest, WithoutAFileTheNineDefaultLinesShowExactly) {
   HiscoreTable table;
   LoadHiscores(table);
-  ShowHiscores(table, lines);
-  EXPECT_EQ(Texts(),
+  EXPECT_EQ(Texts(table),
             (std::vector<std::string>{"       450     EMPTY", "       400     EMPTY", "       350     EMPTY",
                                       "       300     EMPTY", "       250     EMPTY", "       200     EMPTY",
                                       "       150     EMPTY", "       100     EMPTY", "        50     EMPTY"}));
@@ -60,15 +51,6 @@ TEST_F(HiscoresTest, WithoutAFileTheNineDefaultLinesShowExactly) {
     EXPECT_TRUE(std::all_of(entry.NameChars.begin() + 5, entry.NameChars.end(), [](char c) { return c == 0; }));
     EXPECT_EQ(entry.Filler, (std::array<std::uint8_t, 3>{0, 0, 0}));
   }
-}
-
-TEST_F(HiscoresTest, HideBlanksTheLinesAndShowBringsThemBack) {
-  const HiscoreTable table = Defaults();
-  ShowHiscores(table, lines);
-  HideHiscores(lines);
-  EXPECT_EQ(Texts(), std::vector<std::string>(9, ""));
-  ShowHiscores(table, lines);
-  EXPECT_EQ(huds[0].Text, "       450     EMPTY");
 }
 
 TEST(PadScoreTest, RightAlignsInTenThenPadsToFifteen) {
@@ -85,7 +67,7 @@ TEST_F(HiscoresTest, FileBytesReplaceExactlyTheLeadingBytesOfTheDefaults) {
     SCOPED_TRACE(size);
     std::vector<std::uint8_t> file(size);
     for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<std::uint8_t>(0xA0 + i * 7);
-    test::WriteBytes(kHiscoreFileName, file);
+    testing::WriteBytes(kHiscoreFileName, file);
 
     HiscoreTable table;
     LoadHiscores(table);
@@ -100,13 +82,13 @@ TEST_F(HiscoresTest, ThirtyByteFileMixesRankTwoScoreBytes) {
   file[0] = 0x10, file[1] = 0x27;  // rank 1: 10000
   file[4] = 3, file[5] = 'A', file[6] = 'B', file[7] = 'C';
   file[28] = 0xFF, file[29] = 0xFF;  // rank 2: two low-order bytes only
-  test::WriteBytes(kHiscoreFileName, file);
+  testing::WriteBytes(kHiscoreFileName, file);
   HiscoreTable table;
   LoadHiscores(table);
-  ShowHiscores(table, lines);
-  EXPECT_EQ(huds[0].Text, "     10000     ABC");
-  EXPECT_EQ(huds[1].Text, "     65535     EMPTY");  // the high-order bytes of 400 are zero
-  EXPECT_EQ(huds[2].Text, "       350     EMPTY");
+  const auto lines = HiscoreList(table);
+  EXPECT_EQ(lines[0], "     10000     ABC");
+  EXPECT_EQ(lines[1], "     65535     EMPTY");  // the high-order bytes of 400 are zero
+  EXPECT_EQ(lines[2], "       350     EMPTY");
 }
 
 TEST_F(HiscoresTest, AFolderNamedLikeTheFileLeavesTheDefaults) {
@@ -122,26 +104,25 @@ TEST_F(HiscoresTest, AnOverlongNameShowsOnlyItsOwnTwentyCharacters) {
   file[0] = 100, file[1] = 0, file[2] = 0, file[3] = 0;
   file[4] = 255;
   std::copy_n("ABCDEFGHIJKLMNOPQRST", 20, file.begin() + 5);
-  test::WriteBytes(kHiscoreFileName, file);
+  testing::WriteBytes(kHiscoreFileName, file);
   HiscoreTable table;
   LoadHiscores(table);
-  ShowHiscores(table, lines);
-  EXPECT_EQ(huds[0].Text, "       100     ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(HiscoreList(table)[0], "       100     ABCDEFGHIJKLMNOPQRST");
 }
 
-struct InsertCase {
+struct EnterCase {
   const char* what;
   std::array<std::int32_t, 9> before;
   std::int32_t score;
   int place;  // 0: not entered
 };
 
-class InsertHiscoreTest : public HiscoresTest, public ::testing::WithParamInterface<InsertCase> {};
+class EnterHiscoreTest : public HiscoresTest, public ::testing::WithParamInterface<EnterCase> {};
 
 constexpr std::array<std::int32_t, 9> kDefaultScores{450, 400, 350, 300, 250, 200, 150, 100, 50};
 
-TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntriesDown) {
-  const InsertCase& c = GetParam();
+TEST_P(EnterHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntriesDown) {
+  const EnterCase& c = GetParam();
   HiscoreTable table = Defaults();
   for (int rank = 1; rank <= 9; ++rank) {
     HiscoreEntry& entry = table.Rank(rank);
@@ -152,7 +133,7 @@ TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntries
   }
   const HiscoreTable old = table;
 
-  const bool entered = InsertHiscore(table, lines, c.score, "Noname");
+  const bool entered = EnterHiscore(table, c.score, "Noname");
 
   EXPECT_EQ(entered, c.place != 0);
   const int place = c.place == 0 ? 10 : c.place;
@@ -168,22 +149,21 @@ TEST_P(InsertHiscoreTest, EntersBelowEveryScoreAtLeastAsHighAndMovesWholeEntries
       EXPECT_EQ(now.Name(), "NONAME");
     }
   }
-  // The list is shown in every case.
-  EXPECT_EQ(huds[8].Text, PadScore(std::to_string(table.Rank(9).score())) + table.Rank(9).Name());
+  EXPECT_EQ(HiscoreList(table)[8], PadScore(std::to_string(table.Rank(9).score())) + table.Rank(9).Name());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InsertHiscoreTest,
+    Cases, EnterHiscoreTest,
     ::testing::Values(
-        InsertCase{"50 equals rank 9", kDefaultScores, 50, 0}, InsertCase{"51 takes rank 9", kDefaultScores, 51, 9},
-        InsertCase{"450 goes below the 450", kDefaultScores, 450, 2},
-        InsertCase{"451 takes rank 1", kDefaultScores, 451, 1},
-        InsertCase{"0 over positive scores", kDefaultScores, 0, 0},
-        InsertCase{"0 below a negative rank 9", {9, 8, 7, 6, 5, 4, 3, 2, -1}, 0, 9},
-        InsertCase{"negative below a lower negative", {0, -1, -2, -3, -4, -5, -6, -7, -8}, -2, 4},
-        InsertCase{"equal scores go below", {500, 400, 400, 300, 200, 100, 90, 80, 70}, 400, 4},
-        InsertCase{"unsorted: below the lowest at least as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 150, 5},
-        InsertCase{"unsorted: rank 1 when none is as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 501, 1}),
+        EnterCase{"50 equals rank 9", kDefaultScores, 50, 0}, EnterCase{"51 takes rank 9", kDefaultScores, 51, 9},
+        EnterCase{"450 goes below the 450", kDefaultScores, 450, 2},
+        EnterCase{"451 takes rank 1", kDefaultScores, 451, 1},
+        EnterCase{"0 over positive scores", kDefaultScores, 0, 0},
+        EnterCase{"0 below a negative rank 9", {9, 8, 7, 6, 5, 4, 3, 2, -1}, 0, 9},
+        EnterCase{"negative below a lower negative", {0, -1, -2, -3, -4, -5, -6, -7, -8}, -2, 4},
+        EnterCase{"equal scores go below", {500, 400, 400, 300, 200, 100, 90, 80, 70}, 400, 4},
+        EnterCase{"unsorted: below the lowest at least as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 150, 5},
+        EnterCase{"unsorted: rank 1 when none is as high", {100, 300, 200, 500, 40, 30, 20, 10, 5}, 501, 1}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& ch : name) {
@@ -204,16 +184,16 @@ TEST_F(HiscoresTest, TheNameIsUpperCasedForAToZOnlyAndCutToTwenty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.playerName);
     HiscoreTable table = Defaults();
-    InsertHiscore(table, lines, 1000, c.playerName);
+    EnterHiscore(table, 1000, c.playerName);
     EXPECT_EQ(table.Rank(1).Name(), c.stored);
-    EXPECT_EQ(huds[0].Text, "      1000     " + c.stored);
+    EXPECT_EQ(HiscoreList(table)[0], "      1000     " + c.stored);
   }
 }
 
 TEST_F(HiscoresTest, BytesBeyondTheNewNameAndTheFillerKeepWhatThePlaceHeld) {
   HiscoreTable table = Defaults();
   table.Rank(9).Filler = {1, 2, 3};
-  InsertHiscore(table, lines, 60, "ab");  // replaces rank 9 in place
+  EnterHiscore(table, 60, "ab");  // replaces rank 9 in place
   const HiscoreEntry& entry = table.Rank(9);
   EXPECT_EQ(entry.NameLength, 2);
   EXPECT_EQ(std::string(entry.NameChars.data(), 5), "ABPTY");
@@ -222,11 +202,12 @@ TEST_F(HiscoresTest, BytesBeyondTheNewNameAndTheFillerKeepWhatThePlaceHeld) {
 
 TEST_F(HiscoresTest, ALaterEqualScoreStandsDirectlyBelowTheEarlierOne) {
   HiscoreTable table = Defaults();
-  InsertHiscore(table, lines, 320, "first");
-  InsertHiscore(table, lines, 320, "second");
-  EXPECT_EQ(huds[3].Text, "       320     FIRST");
-  EXPECT_EQ(huds[4].Text, "       320     SECOND");
-  EXPECT_EQ(huds[5].Text, "       300     EMPTY");
+  EnterHiscore(table, 320, "first");
+  EnterHiscore(table, 320, "second");
+  const auto lines = HiscoreList(table);
+  EXPECT_EQ(lines[3], "       320     FIRST");
+  EXPECT_EQ(lines[4], "       320     SECOND");
+  EXPECT_EQ(lines[5], "       300     EMPTY");
 }
 
 }  // namespace

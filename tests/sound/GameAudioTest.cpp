@@ -8,40 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace zarven::audio {
+#include "tests/support/Fakes.h"
+
+namespace zarven::sound {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Records every command and answers mode requests with a scripted text.
-class FakeMedia : public sound::MediaControl {
- public:
-  std::uint32_t SendCommand(const char* command, char* returnBuffer, unsigned capacity) override {
-    sent.emplace_back(command);
-    capacities.push_back(capacity);
-    if (returnBuffer != nullptr && capacity > 0 && !leaveBufferAlone) {
-      if (failModeRequest) {
-        returnBuffer[0] = '\0';
-        return 1;
-      }
-      std::strncpy(returnBuffer, mode.c_str(), capacity - 1);
-      returnBuffer[capacity - 1] = '\0';
-    }
-    return 0;
-  }
-  std::vector<std::string> Take() {
-    auto out = std::move(sent);
-    sent.clear();
-    return out;
-  }
-
-  std::string mode = "playing";
-  bool failModeRequest = false;
-  bool leaveBufferAlone = false;
-  std::vector<std::string> sent;
-  std::vector<unsigned> capacities;
-};
+using testing::FakeMedia;
 
 // The two mode buffers, each in its own allocation so that any read or write past
 // either one shows up under AddressSanitizer.
@@ -136,4 +111,4 @@ TEST_F(AudioCommands, CloseEndsWithMusicThenShot) {
 }
 
 }  // namespace
-}  // namespace zarven::audio
+}  // namespace zarven::sound

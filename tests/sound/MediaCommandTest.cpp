@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zarven::platform {
+namespace zarven::sound {
 namespace {
 
 struct ParseCase {
@@ -63,4 +63,4 @@ INSTANTIATE_TEST_SUITE_P(Refused, ParseMedia,
                                            ParseCase{"close musik schuss", sound::kMediaBadParameter}));
 
 }  // namespace
-}  // namespace zarven::platform
+}  // namespace zarven::sound

@@ -1,9 +1,11 @@
 #pragma once
-// Fake platform services for the game: a settable tick counter, a settable Escape key,
-// a fixed desktop, a recording error box and media interface. No window, GL or sound.
-#include <algorithm>
+// Fake platform services for the game and its parts: a settable tick counter, a settable
+// Escape key, a desktop of chosen sizes, a recording error box and a recording media interface.
+// No window, GL or sound.
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Services.h"
@@ -25,9 +27,14 @@ struct FakeKeys : platform::KeySource {
   }
 };
 
+// Answers with `rects` one call after the other, then with the last one for good.
 struct FakeDesktop : platform::DesktopSource {
-  platform::Rect rect{0, 0, 1024, 768};
-  platform::Rect ScreenRect() override { return rect; }
+  FakeDesktop() = default;
+  explicit FakeDesktop(std::vector<platform::Rect> answers) : rects(std::move(answers)) {}
+  platform::Rect ScreenRect() override { return rects[calls++ < rects.size() ? calls - 1 : rects.size() - 1]; }
+
+  std::vector<platform::Rect> rects{{0, 0, 1024, 768}};
+  std::size_t calls = 0;
 };
 
 struct FakeErrors : platform::ErrorSink {
@@ -35,18 +42,30 @@ struct FakeErrors : platform::ErrorSink {
   void ShowError(const std::string& message) override { shown.push_back(message); }
 };
 
+// Records every command; answers a command that asks for an answer (the music's mode) with
+// `mode`, or fails it when `failModeRequest` is set.
 struct FakeMedia : sound::MediaControl {
-  std::vector<std::string> sent;
-  std::string modeAnswer = "playing";
-  std::uint32_t SendCommand(const char* command, char* ret, unsigned capacity) override {
+  std::uint32_t SendCommand(const char* command, char* returnBuffer, unsigned capacity) override {
     sent.emplace_back(command);
-    if (ret != nullptr && capacity > 0) {
-      const std::string answer = modeAnswer.substr(0, capacity - 1);
-      std::copy(answer.begin(), answer.end(), ret);
-      ret[answer.size()] = '\0';
+    capacities.push_back(capacity);
+    if (returnBuffer != nullptr && capacity > 0 && !leaveBufferAlone) {
+      if (failModeRequest) {
+        returnBuffer[0] = '\0';
+        return 1;
+      }
+      std::strncpy(returnBuffer, mode.c_str(), capacity - 1);
+      returnBuffer[capacity - 1] = '\0';
     }
     return 0;
   }
+  // The commands sent since the last call.
+  std::vector<std::string> Take() { return std::exchange(sent, {}); }
+
+  std::string mode = "playing";
+  bool failModeRequest = false;
+  bool leaveBufferAlone = false;  // an answer that leaves the caller's buffer as it was
+  std::vector<std::string> sent;
+  std::vector<unsigned> capacities;
 };
 
 }  // namespace zarven::testing

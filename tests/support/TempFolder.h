@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zarven::scores::test {
+namespace zarven::testing {
 
 class TempFolder {
  public:
@@ -51,4 +51,4 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace zarven::scores::test
+}  // namespace zarven::testing
