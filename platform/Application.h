@@ -90,7 +90,9 @@ class Application {
   void Dispatch(const SDL_Event& e);
   void Frame();
   void ConfinePointer();
-  void AskForFullScreenAgain();
+  // Called when the window is exposed or focused: the first time it is shown full screen,
+  // asks the window manager for full screen again.
+  void AskForFullScreenOnceShown();
 
   std::string title_;
   SDL_Window* window_ = nullptr;
