@@ -9,12 +9,8 @@ struct DialogPlace {
   double scale = 1.0;  // the desktop's text scale: 1 at 96 dots per inch
 };
 
-// The text scale that X resources (the text of the RESOURCE_MANAGER property)
-// ask for: Xft.dpi over 96, as desktops set it for high-density screens. 1 when
-// Xft.dpi is missing or not a sensible number.
-double TextScaleFromResources(const char* resources);
-
-// The text scale of the X display the dialogs open on (1 without one).
+// The text scale the desktop the dialogs open on asks for, as desktops set it for
+// high-density screens (1 when it asks for none, or without a display).
 double DesktopTextScale();
 
 // `value` pixels at `scale`, rounded to whole pixels.
