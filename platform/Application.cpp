@@ -65,7 +65,7 @@ Application::~Application() {
   SDL_Quit();
 }
 
-void Application::CreateMainWindow(std::optional<WindowedSize> windowed) {
+void Application::CreateMainWindow(std::optional<WindowSize> windowed) {
   SDL_Rect place{0, 0, 1024, 768};
   SDL_GetDisplayBounds(display_, &place);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;

@@ -26,11 +26,6 @@ class OpenGLMissing : public PlatformError {
   using PlatformError::PlatformError;
 };
 
-// The size of a normal window to play in, instead of the whole screen.
-struct WindowedSize {
-  int width = 0, height = 0;
-};
-
 // What the main window serves; the event loop calls these one at a time on the main thread.
 class WindowEvents {
  public:
@@ -62,7 +57,7 @@ class Application {
   // size in the middle of that display. Throws OpenGLMissing when OpenGL 3.3 is not available
   // or the graphics driver fails. With ZARVEN_GL_DEBUG set the context is a debug context
   // whose error messages go to stderr.
-  void CreateMainWindow(std::optional<WindowedSize> windowed = std::nullopt);
+  void CreateMainWindow(std::optional<WindowSize> windowed = std::nullopt);
   // The display the game plays on (SDL's number), chosen when the application starts.
   int Display() const { return display_; }
   // The window's handlers and its one-second timer.

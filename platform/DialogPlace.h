@@ -19,17 +19,14 @@ inline int Scaled(double scale, int value) {
   return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-struct WindowSize {
-  int w = 0, h = 0;
-};
 struct Corner {
   int x = 0, y = 0;
 };
 
 // The top-left corner that centres a window of `size` on `screen`.
 inline Corner CentreOn(const Rect& screen, WindowSize size) {
-  return {screen.left + (screen.right - screen.left - size.w) / 2,
-          screen.top + (screen.bottom - screen.top - size.h) / 2};
+  return {screen.left + (screen.right - screen.left - size.width) / 2,
+          screen.top + (screen.bottom - screen.top - size.height) / 2};
 }
 
 }  // namespace zarven::platform

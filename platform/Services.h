@@ -10,6 +10,12 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The size of a window, in pixels.
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
 constexpr int VK_ESCAPE = 27;
 
 // Milliseconds since the system started, unsigned 32-bit, wrapping to 0 after 2^32 - 1.
