@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogControls.h"
+#include "dialogs/DialogScreen.h"
 #include "dialogs/FltkOptions.h"
 #include "formats/Windows1252.h"
 #include "platform/NativeWindow.h"
@@ -97,10 +98,7 @@ NameDialog::NameDialog(double scale) : scale_(scale) {
 NameDialog::~NameDialog() = default;
 
 void NameDialog::Show(const platform::Rect* screen) {
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_xywh(x, y, w, h, 0);
-  platform::Rect area{x, y, x + w, y + h};
-  if (screen != nullptr && screen->right > screen->left) area = *screen;
+  const platform::Rect area = ScreenOrFirst(screen != nullptr ? *screen : platform::Rect{});
   const platform::Corner corner = platform::CentreOn(area, {window_->w(), window_->h()});
   window_->position(corner.x, corner.y);
   window_->show();
