@@ -1,6 +1,7 @@
 #pragma once
 // The platform services that the game logic calls. Each is a small interface so that
 // logic tests can run with a fake clock, fake keys, a fake desktop and a fake error box.
+// None of them fails (the platform's errors are set out in Application.h).
 #include <cstdint>
 #include <string>
 
