@@ -19,13 +19,13 @@ std::optional<int> Side(std::string_view text) {
   return value;
 }
 
-std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+std::optional<platform::WindowSize> ParseWindowSize(std::string_view text) {
   const auto x = text.find_first_of("xX");
   if (x == std::string_view::npos) return std::nullopt;
   const auto width = Side(text.substr(0, x));
   const auto height = Side(text.substr(x + 1));
   if (!width || !height) return std::nullopt;
-  return WindowSize{*width, *height};
+  return platform::WindowSize{*width, *height};
 }
 
 CommandLine Fail(std::string message) {

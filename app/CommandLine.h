@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace zarven::app {
+#include "platform/Services.h"
 
-struct WindowSize {
-  int width = 0, height = 0;
-  bool operator==(const WindowSize&) const = default;
-};
+namespace zarven::app {
 
 // The window sizes --window accepts, per side.
 inline constexpr int kMinWindowSide = 160;
@@ -21,8 +18,8 @@ inline constexpr int kMaxWindowSide = 16384;
 struct CommandLine {
   enum class Action { Play, Help, Version, Error };
   Action action = Action::Play;
-  std::optional<WindowSize> window;  // Play: in a window of this size instead of full screen
-  std::string error;                 // Error: what was wrong, for one line before the usage
+  std::optional<platform::WindowSize> window;  // Play: in a window of this size instead of full screen
+  std::string error;                           // Error: what was wrong, for one line before the usage
 };
 
 // `args` are the arguments after the program's name.

@@ -56,7 +56,7 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
   }
 }
 
-int Play(const std::optional<app::WindowSize>& window) {
+int Play(const std::optional<platform::WindowSize>& window) {
   platform::Application application("Zarven 3D");
   platform::SdlDesktop screen(application.Display());  // the display the game plays on
   dialogs::ErrorBox errorBox(application.Title(), &screen);
@@ -64,7 +64,7 @@ int Play(const std::optional<app::WindowSize>& window) {
   if (!folders) return 1;
   try {
     if (window)
-      application.CreateMainWindow(platform::WindowedSize{window->width, window->height});
+      application.CreateMainWindow(*window);
     else
       application.CreateMainWindow();
   } catch (const platform::OpenGLMissing& e) {

@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   }
   platform::Application app("Zarven 3D");
   if (options.window)
-    app.CreateMainWindow(platform::WindowedSize{options.window->width, options.window->height});
+    app.CreateMainWindow(*options.window);
   else
     app.CreateMainWindow();
   app.ShowMainWindow();

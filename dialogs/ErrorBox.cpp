@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "dialogs/AlertWindow.h"
+#include "dialogs/DialogScreen.h"
 #include "dialogs/FltkOptions.h"
 #include "platform/Signals.h"
 
@@ -45,12 +46,7 @@ void ErrorBox::ShowError(const std::string& message) {
   const EndSignalWatch closeOnSignal;
   ReadFltkOptions();  // before the box: FLTK would write its preference files
   platform::DialogPlace place{platform::Rect{}, platform::DesktopTextScale()};
-  if (screen_ != nullptr) place.screen = screen_->ScreenRect();
-  if (place.screen.right <= place.screen.left) {
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, 0);
-    place.screen = platform::Rect{x, y, x + w, y + h};
-  }
+  place.screen = ScreenOrFirst(screen_ != nullptr ? screen_->ScreenRect() : platform::Rect{});
   ShowAlert(caption_, message, place);
   Fl::flush();  // otherwise the closed alert's window lingers on screen
 }

@@ -5,13 +5,14 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
 
 #include <algorithm>
 
 #include "dialogs/DialogControls.h"
+#include "dialogs/DialogScreen.h"
 #include "dialogs/FltkOptions.h"
 #include "formats/Windows1252.h"
+#include "platform/NativeWindow.h"
 
 namespace zarven::dialogs {
 
@@ -45,24 +46,6 @@ void CloseUnlessEscape(Fl_Widget* widget, void*) {
 }
 
 void CloseDialog(Fl_Widget* widget, void*) { widget->window()->hide(); }
-
-// A fixed dialog frame with a close box and nothing else, for window managers that read the
-// Motif hints; FLTK itself already keeps the window from being resized.
-void AskForDialogFrame(Fl_Window* window) {
-  Display* display = fl_display;
-  const Window xid = fl_xid(window);
-  if (!display || !xid) return;
-  struct {
-    unsigned long flags, functions, decorations;
-    long inputMode;
-    unsigned long status;
-  } hints{1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};  // functions: move, close; decorations: border, title, menu
-  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(display, xid, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
-  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-  Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(display, xid, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
-}
 
 }  // namespace
 
@@ -115,14 +98,11 @@ NameDialog::NameDialog(double scale) : scale_(scale) {
 NameDialog::~NameDialog() = default;
 
 void NameDialog::Show(const platform::Rect* screen) {
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_xywh(x, y, w, h, 0);
-  platform::Rect area{x, y, x + w, y + h};
-  if (screen != nullptr && screen->right > screen->left) area = *screen;
+  const platform::Rect area = ScreenOrFirst(screen != nullptr ? *screen : platform::Rect{});
   const platform::Corner corner = platform::CentreOn(area, {window_->w(), window_->h()});
   window_->position(corner.x, corner.y);
   window_->show();
-  AskForDialogFrame(window_.get());
+  platform::MarkAsDialog(*window_);
   okButton->take_focus();
 }
 

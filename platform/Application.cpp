@@ -1,7 +1,5 @@
 #include "platform/Application.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <epoxy/gl.h>
 
 #include <vector>
@@ -9,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/GlDebug.h"
+#include "platform/NativeWindow.h"
 #include "platform/Signals.h"
 
 namespace zarven::platform {
@@ -26,57 +25,6 @@ int PointerDisplay() {
   SDL_GetGlobalMouseState(&x, &y);
   return DisplayUnder(x, y, displays);
 }
-
-// While the window and its context are made, an X error (a graphics driver refusing the
-// context, say) is noted here instead of ending the program in Xlib's default handler.
-// The first X error seen while a trap is set.
-struct XErrorSeen {
-  ::Display* display = nullptr;
-  int error = 0, request = 0, minor = 0;
-};
-XErrorSeen firstXError;
-
-class XErrorTrap {
- public:
-  XErrorTrap() : previous_(XSetErrorHandler(Note)) { firstXError = XErrorSeen{}; }
-  ~XErrorTrap() { XSetErrorHandler(previous_); }
-  XErrorTrap(const XErrorTrap&) = delete;
-  XErrorTrap& operator=(const XErrorTrap&) = delete;
-
-  // Lets the errors of the requests sent so far on `window`'s connection arrive; returns the
-  // first error seen, in words, or an empty text.
-  static std::string FirstError(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-      XSync(info.info.x11.display, False);
-    const XErrorSeen& first = firstXError;
-    if (first.display == nullptr) return "";
-    // Named here, not in the handler, which must send the server nothing.
-    char text[256] = {};
-    XGetErrorText(first.display, first.error, text, sizeof text);
-    std::string request = "request " + std::to_string(first.request) + "." + std::to_string(first.minor);
-    int count = 0;
-    if (char** names = XListExtensions(first.display, &count)) {
-      for (int i = 0; i < count; ++i) {
-        int opcode = 0, event = 0, error = 0;
-        if (XQueryExtension(first.display, names[i], &opcode, &event, &error) && opcode == first.request)
-          request = std::string(names[i]) + " request " + std::to_string(first.minor);
-      }
-      XFreeExtensionList(names);
-    }
-    return "X error \"" + std::string(text) + "\" in " + request;
-  }
-
- private:
-  static int Note(::Display* display, XErrorEvent* e) {
-    if (firstXError.display == nullptr)
-      firstXError = XErrorSeen{display, e->error_code, e->request_code, e->minor_code};
-    return 0;
-  }
-
-  XErrorHandler previous_;
-};
 
 // What the display offers instead of OpenGL 3.3 core, from a context of its own choice.
 std::string OfferedOpenGL() {
@@ -98,11 +46,7 @@ std::string OfferedOpenGL() {
 }  // namespace
 
 Application::Application(std::string title) : title_(std::move(title)) {
-  // An X11 program by default: the dialogs are X windows, and without a display there is
-  // nothing to show (other drivers would render to nowhere). SDL_VIDEODRIVER in the
-  // environment (wayland, say) takes precedence over this hint.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  ChooseVideoDriver();
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click on the view counts
   // The full screen stays when a dialog or another program takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -121,7 +65,7 @@ Application::~Application() {
   SDL_Quit();
 }
 
-void Application::CreateMainWindow(std::optional<WindowedSize> windowed) {
+void Application::CreateMainWindow(std::optional<WindowSize> windowed) {
   SDL_Rect place{0, 0, 1024, 768};
   SDL_GetDisplayBounds(display_, &place);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
@@ -141,30 +85,30 @@ void Application::CreateMainWindow(std::optional<WindowedSize> windowed) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  std::string xError;
+  std::string driverError;
   {
-    const XErrorTrap trap;
+    const WindowSystemErrorTrap trap;
     window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.w, place.h, flags);
     if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
-    xError = XErrorTrap::FirstError(window_);
+    driverError = trap.FirstError(window_);
   }
-  if (window_ == nullptr && xError.empty())
+  if (window_ == nullptr && driverError.empty())
     throw PlatformError("cannot open the main window (" + std::string(SDL_GetError()) + ")");
-  if (!xError.empty()) {
+  if (!driverError.empty()) {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
-    throw OpenGLMissing("The graphics driver failed while the game's window was made.\n" + xError + ".");
+    throw OpenGLMissing("The graphics driver failed while the game's window was made.\n" + driverError + ".");
   }
   if (context_ == nullptr || epoxy_gl_version() < 33) {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     std::string offered;
     {
-      const XErrorTrap trap;
+      const WindowSystemErrorTrap trap;
       offered = OfferedOpenGL();
-      xError = XErrorTrap::FirstError(window_);
+      driverError = trap.FirstError(window_);
     }
-    if (!xError.empty()) offered = "no working OpenGL (" + xError + ")";
+    if (!driverError.empty()) offered = "no working OpenGL (" + driverError + ")";
     throw OpenGLMissing("OpenGL 3.3 (core profile) is needed to draw the game.\nThis system offers " + offered + ".");
   }
   if (debug) ReportGlDebugMessages(title_.c_str());
@@ -190,15 +134,11 @@ void Application::CloseMainWindow() {
   }
 }
 
-void Application::AskForFullScreenAgain() {
-  // An X window manager may miss the full-screen request that comes with the window's first
-  // showing: weston's, for one, placed the window like any other (panel showing, the right
-  // and bottom edges off the screen) in most starts. Asked again once the window is on
-  // screen, it always obliged. Without a window manager nothing changes.
-  if (!fullScreen_ || fullScreenAskedAgain_ || !shown_ || std::string(SDL_GetCurrentVideoDriver()) != "x11") return;
+void Application::AskForFullScreenOnceShown() {
+  // Some window managers miss the full-screen request of the window's first showing.
+  if (!fullScreen_ || fullScreenAskedAgain_ || !shown_) return;
   fullScreenAskedAgain_ = true;
-  SDL_SetWindowFullscreen(window_, 0);
-  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  AskForFullScreenAgain(window_);
 }
 
 void Application::ConfinePointer() {
@@ -225,7 +165,7 @@ void Application::Dispatch(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseMainWindow();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) keys_.NoteFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-        AskForFullScreenAgain();
+        AskForFullScreenOnceShown();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.NoteFocus(false);
       break;
     case SDL_KEYDOWN:

@@ -12,6 +12,17 @@
 
 namespace zarven::platform {
 
+// The platform's errors, for everything it offers:
+// - A start-up failure of the platform (no display, no main window, no OpenGL 3.3) throws
+//   PlatformError, or OpenGLMissing; only the Application's constructor and CreateMainWindow
+//   throw them.
+// - The services the game calls (Services.h: the clock, the keys, the desktop) do not fail,
+//   nor does the event loop itself: where the system refuses, they answer with the nearest
+//   harmless value (no key held, an empty rectangle) or go on without the extra (the swap
+//   interval, a window manager's hint, the end signals' descriptor).
+// - Replacing a file (AtomicFile.h) may fail at any time: it returns which step failed, in
+//   words, rather than throwing.
+
 // A start-up failure of the platform itself (no display, no OpenGL 3.3).
 class PlatformError : public std::runtime_error {
  public:
@@ -24,11 +35,6 @@ class PlatformError : public std::runtime_error {
 class OpenGLMissing : public PlatformError {
  public:
   using PlatformError::PlatformError;
-};
-
-// The size of a normal window to play in, instead of the whole screen.
-struct WindowedSize {
-  int width = 0, height = 0;
 };
 
 // What the main window serves; the event loop calls these one at a time on the main thread.
@@ -50,6 +56,7 @@ class WindowEvents {
 // one event loop that dispatches window events, the timer and the frame clock.
 class Application {
  public:
+  // Opens the display; throws PlatformError when it cannot.
   explicit Application(std::string title);
   ~Application();
   Application(const Application&) = delete;
@@ -60,9 +67,9 @@ class Application {
   // The desktop's full screen on the display the pointer was on at start (else the first),
   // always on top, hidden until shown; or, with `windowed`, a normal decorated window of that
   // size in the middle of that display. Throws OpenGLMissing when OpenGL 3.3 is not available
-  // or the graphics driver fails. With ZARVEN_GL_DEBUG set the context is a debug context
-  // whose error messages go to stderr.
-  void CreateMainWindow(std::optional<WindowedSize> windowed = std::nullopt);
+  // or the graphics driver fails, PlatformError when no window can be made at all. With
+  // ZARVEN_GL_DEBUG set the context is a debug context whose error messages go to stderr.
+  void CreateMainWindow(std::optional<WindowSize> windowed = std::nullopt);
   // The display the game plays on (SDL's number), chosen when the application starts.
   int Display() const { return display_; }
   // The window's handlers and its one-second timer.
@@ -90,7 +97,9 @@ class Application {
   void Dispatch(const SDL_Event& e);
   void Frame();
   void ConfinePointer();
-  void AskForFullScreenAgain();
+  // Called when the window is exposed or focused: the first time it is shown full screen,
+  // asks the window manager for full screen again.
+  void AskForFullScreenOnceShown();
 
   std::string title_;
   SDL_Window* window_ = nullptr;

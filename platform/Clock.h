@@ -12,4 +12,8 @@ class SystemTicks final : public TickSource {
 // Seconds from the high-resolution counter, in double precision (the frame clock's source).
 double HighResolutionSeconds();
 
+// Sleeps for `seconds` (a fraction of a frame, as precisely as the system allows); a signal
+// may end it early.
+void SleepSeconds(double seconds);
+
 }  // namespace zarven::platform

@@ -9,12 +9,8 @@ struct DialogPlace {
   double scale = 1.0;  // the desktop's text scale: 1 at 96 dots per inch
 };
 
-// The text scale that X resources (the text of the RESOURCE_MANAGER property)
-// ask for: Xft.dpi over 96, as desktops set it for high-density screens. 1 when
-// Xft.dpi is missing or not a sensible number.
-double TextScaleFromResources(const char* resources);
-
-// The text scale of the X display the dialogs open on (1 without one).
+// The text scale the desktop the dialogs open on asks for, as desktops set it for
+// high-density screens (1 when it asks for none, or without a display).
 double DesktopTextScale();
 
 // `value` pixels at `scale`, rounded to whole pixels.
@@ -23,17 +19,14 @@ inline int Scaled(double scale, int value) {
   return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-struct WindowSize {
-  int w = 0, h = 0;
-};
 struct Corner {
   int x = 0, y = 0;
 };
 
 // The top-left corner that centres a window of `size` on `screen`.
 inline Corner CentreOn(const Rect& screen, WindowSize size) {
-  return {screen.left + (screen.right - screen.left - size.w) / 2,
-          screen.top + (screen.bottom - screen.top - size.h) / 2};
+  return {screen.left + (screen.right - screen.left - size.width) / 2,
+          screen.top + (screen.bottom - screen.top - size.height) / 2};
 }
 
 }  // namespace zarven::platform

@@ -1,7 +1,5 @@
 #include "platform/FramePacer.h"
 
-#include <ctime>
-
 #include "platform/Clock.h"
 
 namespace zarven::platform {
@@ -11,10 +9,7 @@ void FramePacer::EndFrame() {
   if (previous_ > 0.0) {
     const double wake = previous_ + period_;
     if (now < wake) {
-      const double wait = wake - now;
-      timespec ts{static_cast<time_t>(wait),
-                  static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
-      nanosleep(&ts, nullptr);
+      SleepSeconds(wake - now);
       now = HighResolutionSeconds();
     }
     // A late frame starts a new schedule instead of racing to catch up.

@@ -18,8 +18,7 @@ class EscapeKey final : public KeySource {
     std::function<bool()> ownDialogFocused;  // one of our dialog windows has the focus
     std::function<bool()> escapeHeld;        // Escape is held on the display
   };
-  // The X display's focus and key map (both a round trip to the server, so they are asked
-  // only while the main window lacks the focus).
+  // The display's focus and key map, asked of the window system (DisplayKeyboard).
   EscapeKey();
   explicit EscapeKey(Display display) : display_(std::move(display)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 // The platform services that the game logic calls. Each is a small interface so that
 // logic tests can run with a fake clock, fake keys, a fake desktop and a fake error box.
+// None of them fails (the platform's errors are set out in Application.h).
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,12 @@ namespace zarven::platform {
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The size of a window, in pixels.
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
 };
 
 constexpr int VK_ESCAPE = 27;

@@ -1,3 +1,5 @@
+#include "platform/linux/TextScale.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>

@@ -21,16 +21,16 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
   struct Case {
     std::vector<std::string> args;
     Action action;
-    std::optional<WindowSize> window;
+    std::optional<platform::WindowSize> window;
   } cases[] = {
       {{}, Action::Play, std::nullopt},
       {{"--help"}, Action::Help, std::nullopt},
       {{"-h"}, Action::Help, std::nullopt},
       {{"--version"}, Action::Version, std::nullopt},
-      {{"--window", "800x600"}, Action::Play, WindowSize{800, 600}},
-      {{"--window=1920x1080"}, Action::Play, WindowSize{1920, 1080}},
-      {{"--window", "160X16384"}, Action::Play, WindowSize{160, 16384}},
-      {{"--window", "640x480", "--window", "800x600"}, Action::Play, WindowSize{800, 600}},
+      {{"--window", "800x600"}, Action::Play, platform::WindowSize{800, 600}},
+      {{"--window=1920x1080"}, Action::Play, platform::WindowSize{1920, 1080}},
+      {{"--window", "160X16384"}, Action::Play, platform::WindowSize{160, 16384}},
+      {{"--window", "640x480", "--window", "800x600"}, Action::Play, platform::WindowSize{800, 600}},
       {{"--window", "800x600", "--help"}, Action::Help, std::nullopt},
       {{"--bogus"}, Action::Error, std::nullopt},
       {{"800x600"}, Action::Error, std::nullopt},

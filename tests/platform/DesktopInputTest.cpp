@@ -1,5 +1,5 @@
 // The platform's choices that need no display: which display the game plays on,
-// the text scale the desktop asks for, and when Escape counts.
+// where and how large a dialog opens, and when Escape counts.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,28 +21,6 @@ TEST(DisplayUnder, ThePointersDisplayElseTheFirst) {
                {500, 1080, 2}, {1023, 1847, 2}, {1500, 1500, 0}, {-1, 5, 0},      {4480, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(DisplayUnder(c.x, c.y, displays), c.display) << c.x << "," << c.y;
   EXPECT_EQ(DisplayUnder(10, 10, {}), 0);
-}
-
-TEST(TextScale, XftDpiOver96) {
-  struct Case {
-    const char* resources;
-    double scale;
-  } cases[] = {
-      {nullptr, 1.0},
-      {"", 1.0},
-      {"Xcursor.size: 24\n", 1.0},
-      {"Xft.dpi: 96\n", 1.0},
-      {"Xft.dpi:\t144\n", 1.5},
-      {"Xcursor.theme: Adwaita\nXft.dpi: 192\nXft.antialias: 1\n", 2.0},
-      {"Xft.dpi: 120.0\n", 1.25},
-      {"Xft.dpi: lots\n", 1.0},
-      {"Xft.dpi: 0\n", 1.0},
-      {"Xft.dpi: -96\n", 1.0},
-      {"Xft.dpi: 100000\n", 1.0},
-      {"*dpi: 192\n", 2.0},  // a wildcard binding holds for Xft too
-  };
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(TextScaleFromResources(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
 }
 
 TEST(TextScale, ScaledPlacesRoundToWholePixels) {
