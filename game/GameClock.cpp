@@ -16,6 +16,6 @@ std::string ScoreLine(std::int32_t score, std::int32_t remaining) {
   return line;
 }
 
-bool EscapeDown(platform::KeySource& keys) { return keys.GetAsyncKeyState(platform::VK_ESCAPE) != 0; }
+bool EscapeDown(platform::KeySource& keys) { return keys.ReadEscape().Down(); }
 
 }  // namespace zarven::game

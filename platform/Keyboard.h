@@ -32,7 +32,7 @@ class EscapeKey final : public KeySource {
     focused_ = focused;
     heldByEvents_ = false;
   }
-  std::int16_t GetAsyncKeyState(int virtualKey) override;
+  EscapeState ReadEscape() override;
 
  private:
   Display display_;

@@ -17,8 +17,6 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-constexpr int VK_ESCAPE = 27;
-
 // Milliseconds since the system started, unsigned 32-bit, wrapping to 0 after 2^32 - 1.
 class TickSource {
  public:
@@ -26,12 +24,19 @@ class TickSource {
   virtual std::uint32_t Milliseconds() = 0;
 };
 
-// Asynchronous key state: non-zero while the key is held, or when it was pressed since
-// the previous query of that key; 0 only when it is up and was not pressed in between.
+// The Escape key as the game reads it, once a frame.
+struct EscapeState {
+  bool held = false;                  // held down now
+  bool pressedSinceLastRead = false;  // pressed since the previous reading, held or not
+  // What the game's rules ask: held, or pressed in between (a press shorter than a frame).
+  bool Down() const { return held || pressedSinceLastRead; }
+  bool operator==(const EscapeState&) const = default;
+};
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  virtual std::int16_t GetAsyncKeyState(int virtualKey) = 0;
+  virtual EscapeState ReadEscape() = 0;
 };
 
 // The desktop window's rectangle in pixels.

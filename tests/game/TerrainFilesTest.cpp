@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "tests/support/Fakes.h"
 
 namespace fs = std::filesystem;
 
@@ -108,22 +109,6 @@ TEST_F(DataFolder, DamagedPicturesRaiseTheReadersErrorAndLeaveThePictureAsItWas)
 
 // ---- the start-up sequence
 
-struct Fakes : platform::TickSource,
-               platform::KeySource,
-               platform::DesktopSource,
-               platform::ErrorSink,
-               sound::MediaControl {
-  std::vector<std::string> errors;
-  std::uint32_t Milliseconds() override { return 1000; }
-  std::int16_t GetAsyncKeyState(int) override { return 0; }
-  platform::Rect ScreenRect() override { return {0, 0, 1024, 768}; }
-  void ShowError(const std::string& message) override { errors.push_back(message); }
-  std::uint32_t SendCommand(const char*, char* answer, unsigned capacity) override {
-    if (answer != nullptr && capacity > 0) answer[0] = '\0';
-    return 0;
-  }
-};
-
 struct StartupCase {
   const char* what;
   std::function<void()> damage;
@@ -137,19 +122,24 @@ class TerrainStartup : public DataFolder, public ::testing::WithParamInterface<S
 TEST_P(TerrainStartup, LoadsWhatItCanAndReportsTheFirstFailure) {
   const StartupCase& c = GetParam();
   c.damage();
-  Fakes fakes;
-  game::Game game(game::GameServices{fakes, fakes, fakes, fakes, fakes, [] {}, [] { return std::string(); }});
+  testing::FakeTicks ticks;
+  testing::FakeKeys keys;
+  testing::FakeDesktop desktop;
+  testing::FakeErrors errors;
+  testing::FakeMedia media;
+  media.mode.clear();  // no music device answers
+  game::Game game(game::GameServices{ticks, keys, desktop, errors, media, [] {}, [] { return std::string(); }});
   game.Start();
 
   if (std::string(c.error).empty()) {
-    EXPECT_TRUE(fakes.errors.empty()) << fakes.errors.front();
+    EXPECT_TRUE(errors.shown.empty()) << errors.shown.front();
   } else {
-    ASSERT_EQ(fakes.errors.size(), 1u);
+    ASSERT_EQ(errors.shown.size(), 1u);
     if (c.error[0] == '*') {
-      EXPECT_NE(fakes.errors[0].find(c.error + 1), std::string::npos) << fakes.errors[0];
-      EXPECT_EQ(fakes.errors[0].find("Could not open file"), std::string::npos) << fakes.errors[0];
+      EXPECT_NE(errors.shown[0].find(c.error + 1), std::string::npos) << errors.shown[0];
+      EXPECT_EQ(errors.shown[0].find("Could not open file"), std::string::npos) << errors.shown[0];
     } else {
-      EXPECT_EQ(fakes.errors[0], c.error);
+      EXPECT_EQ(errors.shown[0], c.error);
     }
   }
   EXPECT_EQ(game.Scene().heights.MaxPoolSize, 8388608);

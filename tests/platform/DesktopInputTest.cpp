@@ -34,6 +34,9 @@ TEST(TextScale, ScaledPlacesRoundToWholePixels) {
 }
 
 // Escape as the game sees it, with the display's focus and key map faked.
+constexpr EscapeState kUp{}, kHeld{.held = true}, kPressed{.pressedSinceLastRead = true},
+    kHeldAndPressed{.held = true, .pressedSinceLastRead = true};
+
 struct FakeDisplay {
   bool dialogFocused = false;
   bool escapeHeld = false;
@@ -49,27 +52,25 @@ TEST(EscapeKey, CountsOnlyWhileOneOfTheGamesWindowsHasTheFocus) {
   // The main window focused: its key events tell, the display is not asked.
   keys.NoteFocus(true);
   display.escapeHeld = true;
-  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+  EXPECT_EQ(keys.ReadEscape(), kUp);
   keys.NotePressed();
-  EXPECT_EQ(static_cast<std::uint16_t>(keys.GetAsyncKeyState(VK_ESCAPE)), 0x8001u);
-  EXPECT_EQ(static_cast<std::uint16_t>(keys.GetAsyncKeyState(VK_ESCAPE)), 0x8000u);
+  EXPECT_EQ(keys.ReadEscape(), kHeldAndPressed);
+  EXPECT_EQ(keys.ReadEscape(), kHeld);
   keys.NoteReleased();
-  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+  EXPECT_EQ(keys.ReadEscape(), kUp);
 
   // Another program takes the focus: Escape held there is nothing to the game.
   keys.NotePressed();
   keys.NoteFocus(false);
-  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE),
-            1);  // the press made while focused still counts once
-  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
-  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
+  EXPECT_EQ(keys.ReadEscape(), kPressed);  // the press made while focused still counts once
+  EXPECT_EQ(keys.ReadEscape(), kUp);
+  EXPECT_EQ(keys.ReadEscape(), kUp);
 
   // The name dialog or an error box has it: the display's key map tells.
   display.dialogFocused = true;
-  EXPECT_EQ(static_cast<std::uint16_t>(keys.GetAsyncKeyState(VK_ESCAPE)), 0x8000u);
+  EXPECT_EQ(keys.ReadEscape(), kHeld);
   display.escapeHeld = false;
-  EXPECT_EQ(keys.GetAsyncKeyState(VK_ESCAPE), 0);
-  EXPECT_EQ(keys.GetAsyncKeyState('A'), 0);
+  EXPECT_EQ(keys.ReadEscape(), kUp);
 }
 
 }  // namespace

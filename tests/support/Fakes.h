@@ -21,9 +21,9 @@ struct FakeTicks : platform::TickSource {
 struct FakeKeys : platform::KeySource {
   bool escapeHeld = false;
   int queries = 0;
-  std::int16_t GetAsyncKeyState(int vk) override {
+  platform::EscapeState ReadEscape() override {
     ++queries;
-    return (vk == platform::VK_ESCAPE && escapeHeld) ? static_cast<std::int16_t>(0x8000) : 0;
+    return {.held = escapeHeld};
   }
 };
 
