@@ -28,13 +28,6 @@ std::optional<platform::WindowSize> ParseWindowSize(std::string_view text) {
   return platform::WindowSize{*width, *height};
 }
 
-CommandLine Fail(std::string message) {
-  CommandLine result;
-  result.action = CommandLine::Action::Error;
-  result.error = std::move(message);
-  return result;
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -51,17 +44,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     std::string size;
     if (arg == "--window") {
-      if (i + 1 == args.size()) return Fail("--window needs a size, such as 1280x720");
+      if (i + 1 == args.size()) throw UsageError("--window needs a size, such as 1280x720");
       size = args[++i];
     } else if (arg.starts_with("--window=")) {
       size = arg.substr(9);
     } else {
-      return Fail("unknown option '" + arg + "'");
+      throw UsageError("unknown option '" + arg + "'");
     }
     result.window = ParseWindowSize(size);
     if (!result.window)
-      return Fail("--window takes WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
-                  std::to_string(kMaxWindowSide) + " pixels, such as 1280x720; got '" + size + "'");
+      throw UsageError("--window takes WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
+                       std::to_string(kMaxWindowSide) + " pixels, such as 1280x720; got '" + size + "'");
   }
   return result;
 }

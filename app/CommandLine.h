@@ -4,6 +4,7 @@
 //   --version         the name and version, on standard output
 //   --window WxH      play in a normal window of W x H pixels, laid out as a desktop of that size
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,18 @@ inline constexpr int kMinWindowSide = 160;
 inline constexpr int kMaxWindowSide = 16384;
 
 struct CommandLine {
-  enum class Action { Play, Help, Version, Error };
+  enum class Action { Play, Help, Version };
   Action action = Action::Play;
   std::optional<platform::WindowSize> window;  // Play: in a window of this size instead of full screen
-  std::string error;                           // Error: what was wrong, for one line before the usage
 };
 
-// `args` are the arguments after the program's name.
+// A mistake on the command line; what() says what was wrong, for one line before the usage.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `args` are the arguments after the program's name. Throws UsageError on a mistake.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText(const std::string& program);

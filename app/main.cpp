@@ -108,13 +108,16 @@ int Play(const std::optional<platform::WindowSize>& window) {
 
 int main(int argc, char** argv) {
   const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "zarven3d";
-  const app::CommandLine options = app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  app::CommandLine options;
+  try {
+    options = app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  } catch (const app::UsageError& e) {
+    std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), e.what(), app::UsageText(program).c_str());
+    return 2;
+  }
   switch (options.action) {
     case app::CommandLine::Action::Help: std::fputs(app::UsageText(program).c_str(), stdout); return 0;
     case app::CommandLine::Action::Version: std::fputs(app::VersionText().c_str(), stdout); return 0;
-    case app::CommandLine::Action::Error:
-      std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), options.error.c_str(), app::UsageText(program).c_str());
-      return 2;
     case app::CommandLine::Action::Play: break;
   }
   try {

@@ -207,7 +207,12 @@ void MeasureGameLogic(Bench& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const app::CommandLine options = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  app::CommandLine options;
+  try {
+    options = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const app::UsageError&) {
+    options.action = app::CommandLine::Action::Help;  // said below
+  }
   if (options.action != app::CommandLine::Action::Play) {
     std::fprintf(stderr, "usage: %s [--window WIDTHxHEIGHT]\n", argv[0]);
     return 2;

@@ -118,12 +118,12 @@ void Game::EndOfGame() {
   ShowHiscores();
   if (!entered || !scoreFile_.canSave) return;
   unsavedScores_.push_back({score_, playerName_});
-  const std::string error = scores::SaveHiscores(hiscores_, unsavedScores_, scoreFile_.path, platform::SystemFileOps(),
-                                                 [] { return !platform::EndRequested(); });
-  if (error.empty())
+  const scores::SaveResult save = scores::SaveHiscores(
+      hiscores_, unsavedScores_, scoreFile_.path, platform::SystemFileOps(), [] { return !platform::EndRequested(); });
+  if (save.saved)
     ShowHiscores();
   else
-    services_.errors.ShowError(error);
+    services_.errors.ShowError(save.message);
 }
 
 void Game::ShowHiscores() {

@@ -7,9 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 namespace zarven::platform {
+
+// A file operation that failed; what() says which step and why, in words.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The system calls the high-score file's reader and writer make, one virtual each, so that
 // tests can make any single step fail (or stop dead, as a crash would) and check what is left
@@ -41,8 +48,8 @@ inline std::string TemporarySuffix() { return ".tmp."; }
 // characters), flushes it to the disk, then renames it over `path` and syncs the folder. The
 // existing file is never opened for writing, so a failure at any step leaves it as it was;
 // the temporary file is removed again on failure.
-// Returns an empty text on success, otherwise which step failed and why, in words.
-std::string ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                  FileOps& ops = SystemFileOps());
+// A step that fails throws FileError saying which step failed and why, in words.
+void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                           FileOps& ops = SystemFileOps());
 
 }  // namespace zarven::platform

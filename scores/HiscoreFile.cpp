@@ -24,8 +24,9 @@ std::string Shown(const std::string& fileName) {
 constexpr const char* kKeptInList =
     "\nThe score stays in the list while the game runs, and the next high score saves it too.";
 
-std::string NotSaved(const std::string& fileName, const std::string& why) {
-  return "Your high score could not be saved to " + Shown(fileName) + ": " + why + "." + kKeptInList;
+SaveResult NotSaved(const std::string& fileName, const std::string& why) {
+  return {.saved = false,
+          .message = "Your high score could not be saved to " + Shown(fileName) + ": " + why + "." + kKeptInList};
 }
 
 // Held from construction to destruction: flock on the lock file, which stays in the folder
@@ -89,8 +90,8 @@ void RemoveLeftovers(const std::string& fileName, platform::FileOps& ops) {
 
 }  // namespace
 
-std::string SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsaved, const std::string& fileName,
-                         platform::FileOps& ops, const std::function<bool()>& keepWaiting) {
+SaveResult SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsaved, const std::string& fileName,
+                        platform::FileOps& ops, const std::function<bool()>& keepWaiting) {
   const SaveLock lock(LockFileName(fileName), ops, keepWaiting);
   if (!lock.Error().empty()) return NotSaved(fileName, lock.Error());
   RemoveLeftovers(fileName, ops);
@@ -99,15 +100,19 @@ std::string SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsa
   SetDefaultHiscores(onDisk);
   const HiscoreFileRead read = ReadHiscoreFile(onDisk, fileName, ops);
   if (read.state == HiscoreFileRead::State::Unreadable) {
-    return "The high-score file " + Shown(fileName) + " could not be read (" + read.reason +
-           "), so it is left as it is and your high score is not saved in it." + kKeptInList;
+    return {.saved = false,
+            .message = "The high-score file " + Shown(fileName) + " could not be read (" + read.reason +
+                       "), so it is left as it is and your high score is not saved in it." + kKeptInList};
   }
 
   bool changed = false;
   for (const UnsavedScore& entry : unsaved) changed = EnterHiscore(onDisk, entry.score, entry.playerName) || changed;
   if (changed) {
-    const std::string error = platform::ReplaceFileAtomically(fileName, onDisk.Image(), ops);
-    if (!error.empty()) return NotSaved(fileName, error);
+    try {
+      platform::ReplaceFileAtomically(fileName, onDisk.Image(), ops);
+    } catch (const platform::FileError& e) {
+      return NotSaved(fileName, e.what());
+    }
   }
   hiscores = onDisk;
   unsaved.clear();

@@ -27,15 +27,21 @@ inline constexpr int kLockWaitMilliseconds = 10000;
 // this moment, enters every score of `unsaved` (oldest first) by InsertHiscore's rules, writes
 // the result atomically (ReplaceFileAtomically) and releases the lock. So copies of the game
 // that end games in any order keep each other's entries.
-// On success `hiscores` becomes the table as saved, `unsaved` is emptied and the result is
-// empty. Otherwise the result is the message for the player, naming the file and the reason;
+// On success `hiscores` becomes the table as saved and `unsaved` is emptied. Otherwise the
+// result holds the message for the player, naming the file and the reason;
 // the file, `hiscores` and `unsaved` stay as they were, so the next save writes the scores
 // too. A file that exists but cannot be read, or is not a regular file, is never written
 // over. While the lock is taken by another copy, `keepWaiting` (when given) is asked every
 // few milliseconds whether to go on waiting.
-std::string SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsaved,
-                         const std::string& fileName = kHiscoreFileName,
-                         platform::FileOps& ops = platform::SystemFileOps(),
-                         const std::function<bool()>& keepWaiting = {});
+// What a save did: saved, or not and why (the message for the error box).
+struct SaveResult {
+  bool saved = true;
+  std::string message;
+};
+
+SaveResult SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsaved,
+                        const std::string& fileName = kHiscoreFileName,
+                        platform::FileOps& ops = platform::SystemFileOps(),
+                        const std::function<bool()>& keepWaiting = {});
 
 }  // namespace zarven::scores

@@ -63,32 +63,32 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileOps& ops) {
+void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileOps& ops) {
   // Same folder, so the rename never crosses file systems; a unique name, so that no other
   // process (another copy of the game, in this PID namespace or another) writes the same one.
   std::string pattern = path + TemporarySuffix() + "XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   const int fd = ops.MakeTemp(temp.data());
-  if (fd < 0) return Failure("cannot create a new file beside it", errno);
+  if (fd < 0) throw FileError(Failure("cannot create a new file beside it", errno));
 
   auto abandon = [&](const char* what, int error, bool open) {
     if (open) ops.Close(fd);
     ops.Unlink(temp.data());
-    return Failure(what, error);
+    throw FileError(Failure(what, error));
   };
 
   std::span<const std::uint8_t> rest = bytes;
   while (!rest.empty()) {
     const ssize_t written = ops.Write(fd, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return abandon("cannot write the new table", errno, true);
-    if (written == 0) return abandon("cannot write the new table", ENOSPC, true);
+    if (written < 0) abandon("cannot write the new table", errno, true);
+    if (written == 0) abandon("cannot write the new table", ENOSPC, true);
     rest = rest.subspan(static_cast<std::size_t>(written));
   }
-  if (ops.Fsync(fd) != 0) return abandon("cannot write the new table to the disk", errno, true);
-  if (ops.Close(fd) != 0) return abandon("cannot write the new table to the disk", errno, false);
-  if (ops.Rename(temp.data(), path.c_str()) != 0) return abandon("cannot put the new table in its place", errno, false);
+  if (ops.Fsync(fd) != 0) abandon("cannot write the new table to the disk", errno, true);
+  if (ops.Close(fd) != 0) abandon("cannot write the new table to the disk", errno, false);
+  if (ops.Rename(temp.data(), path.c_str()) != 0) abandon("cannot put the new table in its place", errno, false);
 
   // Make the rename itself durable. The new content is complete under its name whatever
   // happens here, so a failure (some file systems refuse to sync a folder) changes nothing.
@@ -98,7 +98,6 @@ std::string ReplaceFileAtomically(const std::string& path, std::span<const std::
     ops.Fsync(dirFd);
     ops.Close(dirFd);
   }
-  return {};
 }
 
 }  // namespace zarven::platform

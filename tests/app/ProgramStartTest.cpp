@@ -20,7 +20,7 @@ using Action = CommandLine::Action;
 TEST(CommandLine, OptionsAndTheirMistakes) {
   struct Case {
     std::vector<std::string> args;
-    Action action;
+    std::optional<Action> action;  // none: a mistake
     std::optional<platform::WindowSize> window;
   } cases[] = {
       {{}, Action::Play, std::nullopt},
@@ -32,33 +32,44 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
       {{"--window", "160X16384"}, Action::Play, platform::WindowSize{160, 16384}},
       {{"--window", "640x480", "--window", "800x600"}, Action::Play, platform::WindowSize{800, 600}},
       {{"--window", "800x600", "--help"}, Action::Help, std::nullopt},
-      {{"--bogus"}, Action::Error, std::nullopt},
-      {{"800x600"}, Action::Error, std::nullopt},
-      {{"-"}, Action::Error, std::nullopt},
-      {{"--window"}, Action::Error, std::nullopt},
-      {{"--window", "159x600"}, Action::Error, std::nullopt},
-      {{"--window", "800x16385"}, Action::Error, std::nullopt},
-      {{"--window", "800x"}, Action::Error, std::nullopt},
-      {{"--window", "x600"}, Action::Error, std::nullopt},
-      {{"--window", "800x600x"}, Action::Error, std::nullopt},
-      {{"--window", "+800x600"}, Action::Error, std::nullopt},
-      {{"--window", "800 x600"}, Action::Error, std::nullopt},
-      {{"--window", "99999999999x600"}, Action::Error, std::nullopt},
-      {{"--window="}, Action::Error, std::nullopt},
+      {{"--bogus"}, std::nullopt, std::nullopt},
+      {{"800x600"}, std::nullopt, std::nullopt},
+      {{"-"}, std::nullopt, std::nullopt},
+      {{"--window"}, std::nullopt, std::nullopt},
+      {{"--window", "159x600"}, std::nullopt, std::nullopt},
+      {{"--window", "800x16385"}, std::nullopt, std::nullopt},
+      {{"--window", "800x"}, std::nullopt, std::nullopt},
+      {{"--window", "x600"}, std::nullopt, std::nullopt},
+      {{"--window", "800x600x"}, std::nullopt, std::nullopt},
+      {{"--window", "+800x600"}, std::nullopt, std::nullopt},
+      {{"--window", "800 x600"}, std::nullopt, std::nullopt},
+      {{"--window", "99999999999x600"}, std::nullopt, std::nullopt},
+      {{"--window="}, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& a : c.args) line += "'" + a + "' ";
     SCOPED_TRACE(line);
+    if (!c.action) {
+      EXPECT_THROW(ParseCommandLine(c.args), UsageError);
+      continue;
+    }
     const CommandLine parsed = ParseCommandLine(c.args);
-    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.action, *c.action);
     if (c.action == Action::Play) {
       EXPECT_EQ(parsed.window, c.window);
     }
-    EXPECT_EQ(parsed.error.empty(), c.action != Action::Error);
   }
-  EXPECT_NE(ParseCommandLine({"--bogus"}).error.find("'--bogus'"), std::string::npos);
-  EXPECT_NE(ParseCommandLine({"--window", "0x0"}).error.find("'0x0'"), std::string::npos);
+  const auto mistake = [](const std::vector<std::string>& args) {
+    try {
+      ParseCommandLine(args);
+    } catch (const UsageError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no mistake found");
+  };
+  EXPECT_NE(mistake({"--bogus"}).find("'--bogus'"), std::string::npos);
+  EXPECT_NE(mistake({"--window", "0x0"}).find("'0x0'"), std::string::npos);
   EXPECT_NE(UsageText("zarven3d").find("--window WIDTHxHEIGHT"), std::string::npos);
   EXPECT_EQ(VersionText(), "Zarven 3D 1.0.0\n");
 }

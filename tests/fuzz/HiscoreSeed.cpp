@@ -15,8 +15,11 @@ int main(int argc, char** argv) {
   scores::HiscoreTable table;
   scores::LoadHiscores(table, "");  // no file: the defaults
   scores::EnterHiscore(table, 275, "Seed player");
-  const std::string error = platform::ReplaceFileAtomically(argv[1], table.Image());
-  if (error.empty()) return 0;
-  std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
-  return 1;
+  try {
+    platform::ReplaceFileAtomically(argv[1], table.Image());
+  } catch (const platform::FileError& e) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+    return 1;
+  }
+  return 0;
 }

@@ -58,7 +58,7 @@ TEST(SaveHiscoresTest, EntersTheScoresIntoTheFileAsItIsNowAndTheTableBecomesWhat
   EnterHiscore(shown, 500, "alice");  // what this copy shows after its game
   std::vector<UnsavedScore> unsaved{{500, "alice"}};
 
-  ASSERT_EQ(SaveHiscores(shown, unsaved), "");
+  ASSERT_EQ(SaveHiscores(shown, unsaved).message, "");
   HiscoreTable expected = Played();
   EnterHiscore(expected, 500, "alice");
   EXPECT_EQ(ReadBytes(kHiscoreFileName), ImageOf(expected));
@@ -71,12 +71,12 @@ TEST(SaveHiscoresTest, EntersTheScoresIntoTheFileAsItIsNowAndTheTableBecomesWhat
   // nothing, and the table still becomes what the file holds.
   std::filesystem::remove(kHiscoreFileName);
   unsaved = {{60, "bob"}};
-  ASSERT_EQ(SaveHiscores(shown, unsaved), "");
+  ASSERT_EQ(SaveHiscores(shown, unsaved).message, "");
   expected = Defaults();
   EnterHiscore(expected, 60, "bob");
   EXPECT_EQ(ReadBytes(kHiscoreFileName), ImageOf(expected));
   unsaved = {{10, "carol"}};
-  ASSERT_EQ(SaveHiscores(shown, unsaved), "");
+  ASSERT_EQ(SaveHiscores(shown, unsaved).message, "");
   EXPECT_EQ(ImageOf(shown), ImageOf(expected));
   EXPECT_EQ(ReadBytes(kHiscoreFileName), ImageOf(expected));
   std::vector<std::string> entries = folder.Entries();
@@ -131,7 +131,7 @@ TEST(SaveHiscoresTest, TwoCopiesSavingAtOnceLoseNothingAndTheFileIsNeverTorn) {
         const std::string name = std::string(1, static_cast<char>('A' + copy)) + std::to_string(i);
         std::vector<UnsavedScore> unsaved{{1000 + kCopies * i + copy, name}};
         ops.number = -1;
-        if (!SaveHiscores(table, unsaved, kHiscoreFileName, ops).empty()) ::_exit(1);
+        if (!SaveHiscores(table, unsaved, kHiscoreFileName, ops).saved) ::_exit(1);
         if (ops.number >= 0) {  // it entered the table and was written
           Record& record = shared->records[ops.number];
           record.score = 1000 + kCopies * i + copy;
@@ -180,13 +180,13 @@ TEST(SaveHiscoresTest, WhileAnotherCopyHoldsTheLockNothingIsWritten) {
   std::vector<UnsavedScore> unsaved{{5000, "waiting"}};
   int asked = 0;
   const std::string error =
-      SaveHiscores(table, unsaved, kHiscoreFileName, platform::SystemFileOps(), [&] { return ++asked < 3; });
+      SaveHiscores(table, unsaved, kHiscoreFileName, platform::SystemFileOps(), [&] { return ++asked < 3; }).message;
   ::close(held);
   EXPECT_EQ(asked, 3);
   EXPECT_NE(error.find("another copy of the game kept " + FullPath(kLockFile) + " locked"), std::string::npos) << error;
   EXPECT_EQ(ReadBytes(kHiscoreFileName), ImageOf(Played()));
   EXPECT_EQ(unsaved.size(), 1u);
-  ASSERT_EQ(SaveHiscores(table, unsaved), "");  // released: the next save writes it
+  ASSERT_EQ(SaveHiscores(table, unsaved).message, "");  // released: the next save writes it
   EXPECT_EQ(table.Rank(1).Name(), "WAITING");
 }
 
@@ -234,7 +234,7 @@ TEST(SaveHiscoresTest, AFileThatCannotBeReadIsLeftAsItIsAndTheScoreWaits) {
     std::vector<UnsavedScore> unsaved{{700, "dave"}};
     UnreadableOps unreadable;
     const std::string error =
-        SaveHiscores(table, unsaved, kHiscoreFileName, c.failingReads ? unreadable : platform::SystemFileOps());
+        SaveHiscores(table, unsaved, kHiscoreFileName, c.failingReads ? unreadable : platform::SystemFileOps()).message;
 
     EXPECT_NE(error.find("The high-score file " + FullPath(kHiscoreFileName) + " could not be read (" + c.reason +
                          "), so it is left as it is"),
@@ -361,7 +361,7 @@ TEST_P(SaveFaultTest, AFailedStepKeepsTheFileTheTableAndTheScoreAndTheNextSaveWr
   const std::vector<std::uint8_t> shown = ImageOf(table);
   std::vector<UnsavedScore> unsaved{{2000, "erin"}};
   FaultyOps ops(GetParam().step, FaultyOps::Mode::Fail, GetParam().error);
-  const std::string error = SaveHiscores(table, unsaved, kHiscoreFileName, ops);
+  const std::string error = SaveHiscores(table, unsaved, kHiscoreFileName, ops).message;
 
   EXPECT_NE(error.find("Your high score could not be saved to " + FullPath(kHiscoreFileName) + ": "), std::string::npos)
       << error;
@@ -372,7 +372,7 @@ TEST_P(SaveFaultTest, AFailedStepKeepsTheFileTheTableAndTheScoreAndTheNextSaveWr
   EXPECT_EQ(unsaved.size(), 1u);
   EXPECT_EQ(ops.openedForWriting.count(kHiscoreFileName), 0u);
 
-  ASSERT_EQ(SaveHiscores(table, unsaved), "");
+  ASSERT_EQ(SaveHiscores(table, unsaved).message, "");
   EXPECT_EQ(ReadBytes(kHiscoreFileName), shown);
 }
 
@@ -398,7 +398,7 @@ TEST_P(SaveFaultTest, ACrashAtAnyMomentLeavesTheOldTableOrTheNewOneWhole) {
     // The next save clears away what the crash left.
     std::vector<UnsavedScore> next{{1, "x"}};
     HiscoreTable again;
-    ASSERT_EQ(SaveHiscores(again, next), "");
+    ASSERT_EQ(SaveHiscores(again, next).message, "");
     EXPECT_EQ(Others(), std::vector<std::string>{});
   }
 }
@@ -427,7 +427,7 @@ TEST(SaveHiscoresTest, TemporaryFilesHaveUniqueNamesAndTheTablesPermissions) {
   HiscoreTable table;
   for (int score : {600, 700}) {
     std::vector<UnsavedScore> unsaved{{score, "x"}};
-    ASSERT_EQ(SaveHiscores(table, unsaved, kHiscoreFileName, ops), "");
+    ASSERT_EQ(SaveHiscores(table, unsaved, kHiscoreFileName, ops).message, "");
   }
   ASSERT_EQ(ops.temps.size(), 2u);
   EXPECT_NE(ops.temps[0], ops.temps[1]);
