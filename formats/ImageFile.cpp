@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 
+#include "formats/ByteOrder.h"
+
 namespace zarven::formats {
 
 namespace {
@@ -34,34 +36,26 @@ std::string LowerExtension(const std::string& path) {
 
 // ---------------------------------------------------------------- Windows bitmap
 
-std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) {
-  return std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8 | std::uint32_t{d[at + 2]} << 16 |
-         std::uint32_t{d[at + 3]} << 24;
-}
-std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>(d[at] | d[at + 1] << 8);
-}
-
 // Checks the headers before SDL sees them: SDL allocates the whole surface from the
 // header's size, so the size must be sane and, for uncompressed pixels, actually present.
 void CheckBmpHeader(std::span<const std::uint8_t> d, const std::string& name) {
   if (d.size() < 18 || d[0] != 'B' || d[1] != 'M') throw Error(name, "not a Windows bitmap");
-  const std::uint32_t offBits = U32(d, 10);
-  const std::uint32_t headerSize = U32(d, 14);
+  const std::uint32_t offBits = ReadLE32(d, 10);
+  const std::uint32_t headerSize = ReadLE32(d, 14);
   if (headerSize < 12 || headerSize > d.size() - 14) throw Error(name, "damaged bitmap header");
   std::int64_t width = 0, height = 0;
   unsigned bits = 0;
   std::uint32_t compression = 0;
   if (headerSize == 12) {
-    width = U16(d, 18);
-    height = U16(d, 20);
-    bits = U16(d, 24);
+    width = ReadLE16(d, 18);
+    height = ReadLE16(d, 20);
+    bits = ReadLE16(d, 24);
   } else {
     if (headerSize < 40) throw Error(name, "damaged bitmap header");
-    width = static_cast<std::int32_t>(U32(d, 18));
-    height = static_cast<std::int32_t>(U32(d, 22));
-    bits = U16(d, 28);
-    compression = U32(d, 30);
+    width = static_cast<std::int32_t>(ReadLE32(d, 18));
+    height = static_cast<std::int32_t>(ReadLE32(d, 22));
+    bits = ReadLE16(d, 28);
+    compression = ReadLE32(d, 30);
   }
   height = height < 0 ? -height : height;
   if (width <= 0 || height <= 0) throw Error(name, "bitmap has no pixels");

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/ByteOrder.h"
 #include "formats/MidiLength.h"
 
 namespace zarven::sound {
@@ -60,11 +61,6 @@ void WriteAnswer(char* buffer, unsigned capacity, std::string_view answer) {
   buffer[length] = '\0';
 }
 
-std::uint32_t LittleEndian32(const unsigned char* bytes) {
-  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-         std::uint32_t{bytes[3]} << 24;
-}
-
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
   std::string joined;
   for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
@@ -94,7 +90,7 @@ std::string SoundFontProblem(const std::string& path) {
     unsigned char head[12];
     if (offset + 8 > end || ::pread(fd, head, sizeof head, static_cast<off_t>(offset)) < 8) return std::nullopt;
     Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), std::string(reinterpret_cast<char*>(head) + 8, 4),
-                offset + 8, LittleEndian32(head + 4)};
+                offset + 8, formats::ReadLE32(head, 4)};
     if (chunk.content + chunk.length > end) return std::nullopt;
     return chunk;
   };
