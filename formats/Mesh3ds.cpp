@@ -1,11 +1,10 @@
 #include "formats/Mesh3ds.h"
 
 #include "formats/ByteOrder.h"
-#include "formats/ImageFile.h"
+#include "formats/WholeFile.h"
 
 #include <bit>
 #include <map>
-#include <stdexcept>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -32,7 +31,7 @@ class Reader {
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   std::size_t Remaining() const { return bytes_.size() - pos_; }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw std::runtime_error(name_ + ": " + what); }
+  [[noreturn]] void Fail(const std::string& what) const { throw FileError(name_, what); }
 
   std::uint16_t U16() {
     Need(2);

@@ -12,14 +12,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "formats/ByteOrder.h"
 #include "formats/MidiLength.h"
+#include "formats/WholeFile.h"
 
 namespace zarven::sound {
 namespace {
@@ -37,14 +37,6 @@ struct ChunkDeleter {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && AliasKey(std::string_view(text).substr(text.size() - suffix.size())) == suffix;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 bool StartMixer() {
@@ -306,12 +298,14 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
   auto device = std::make_unique<Device>();
   if (type == "sequencer") {
     if (!soundFont_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
-    auto bytes = ReadWholeFile(command.file);
-    if (!bytes) return kMediaCannotOpenFile;
-    const std::optional<double> seconds = formats::MidiLengthSeconds(*bytes);
+    try {
+      device->midiBytes = formats::ReadWholeFile(command.file);
+    } catch (const std::runtime_error&) {
+      return kMediaCannotOpenFile;
+    }
+    const std::optional<double> seconds = formats::MidiLengthSeconds(device->midiBytes);
     if (!seconds) return kMediaCannotOpenFile;
     device->isMusic = true;
-    device->midiBytes = std::move(*bytes);
     device->length = std::chrono::duration<double>(*seconds);
     SDL_RWops* source = SDL_RWFromConstMem(device->midiBytes.data(), static_cast<int>(device->midiBytes.size()));
     if (source == nullptr) return kMediaCannotOpenFile;

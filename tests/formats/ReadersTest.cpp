@@ -5,6 +5,7 @@
 #include "formats/Mesh3ds.h"
 #include "formats/Mesh3dsWriter.h"
 #include "formats/PictureWriters.h"
+#include "formats/WholeFile.h"
 #include "tools/FighterMesh.h"
 #include "tools/SnowTexture.h"
 #include "tools/TerrainMap.h"
@@ -300,9 +301,18 @@ TEST(FileReaders, MissingFilesAreToldApartFromDamagedOnes) {
     LoadImageFile(missing);
     ADD_FAILURE();
   } catch (const FileNotFound& e) {
-    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+    EXPECT_EQ(std::string(e.what()).rfind(missing + ": ", 0), 0u) << e.what();
   }
   EXPECT_THROW(Load3dsFile((folder / "absent.3ds").string()), FileNotFound);
+  // A folder opens but cannot be read: damaged, not missing.
+  try {
+    ReadWholeFile(folder.string());
+    ADD_FAILURE();
+  } catch (const FileNotFound& e) {
+    ADD_FAILURE() << "reported as missing: " << e.what();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(folder.string() + ": ", 0), 0u) << e.what();
+  }
 
   // The picture type follows the extension whatever its case.
   const Bytes jpg = DetailJpeg();
