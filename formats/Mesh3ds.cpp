@@ -35,13 +35,15 @@ class Reader {
 
   std::uint16_t U16() {
     Need(2);
+    const std::uint16_t v = ReadLE16(bytes_, pos_);
     pos_ += 2;
-    return ReadLE16(bytes_, pos_ - 2);
+    return v;
   }
   std::uint32_t U32() {
     Need(4);
+    const std::uint32_t v = ReadLE32(bytes_, pos_);
     pos_ += 4;
-    return ReadLE32(bytes_, pos_ - 4);
+    return v;
   }
   float F32() { return std::bit_cast<float>(U32()); }
 
