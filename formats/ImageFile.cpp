@@ -8,20 +8,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
+
+#include "formats/ByteOrder.h"
+#include "formats/WholeFile.h"
 
 namespace zarven::formats {
 
 namespace {
-
-// No data file of ours comes near this; it keeps a special file or a huge one from
-// exhausting memory.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} << 20;
-
-std::runtime_error Error(const std::string& name, const std::string& what) {
-  return std::runtime_error(name + ": " + what);
-}
 
 std::string LowerExtension(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -34,45 +28,37 @@ std::string LowerExtension(const std::string& path) {
 
 // ---------------------------------------------------------------- Windows bitmap
 
-std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) {
-  return std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8 | std::uint32_t{d[at + 2]} << 16 |
-         std::uint32_t{d[at + 3]} << 24;
-}
-std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>(d[at] | d[at + 1] << 8);
-}
-
 // Checks the headers before SDL sees them: SDL allocates the whole surface from the
 // header's size, so the size must be sane and, for uncompressed pixels, actually present.
 void CheckBmpHeader(std::span<const std::uint8_t> d, const std::string& name) {
-  if (d.size() < 18 || d[0] != 'B' || d[1] != 'M') throw Error(name, "not a Windows bitmap");
-  const std::uint32_t offBits = U32(d, 10);
-  const std::uint32_t headerSize = U32(d, 14);
-  if (headerSize < 12 || headerSize > d.size() - 14) throw Error(name, "damaged bitmap header");
+  if (d.size() < 18 || d[0] != 'B' || d[1] != 'M') throw FileError(name, "not a Windows bitmap");
+  const std::uint32_t offBits = ReadLE32(d, 10);
+  const std::uint32_t headerSize = ReadLE32(d, 14);
+  if (headerSize < 12 || headerSize > d.size() - 14) throw FileError(name, "damaged bitmap header");
   std::int64_t width = 0, height = 0;
   unsigned bits = 0;
   std::uint32_t compression = 0;
   if (headerSize == 12) {
-    width = U16(d, 18);
-    height = U16(d, 20);
-    bits = U16(d, 24);
+    width = ReadLE16(d, 18);
+    height = ReadLE16(d, 20);
+    bits = ReadLE16(d, 24);
   } else {
-    if (headerSize < 40) throw Error(name, "damaged bitmap header");
-    width = static_cast<std::int32_t>(U32(d, 18));
-    height = static_cast<std::int32_t>(U32(d, 22));
-    bits = U16(d, 28);
-    compression = U32(d, 30);
+    if (headerSize < 40) throw FileError(name, "damaged bitmap header");
+    width = static_cast<std::int32_t>(ReadLE32(d, 18));
+    height = static_cast<std::int32_t>(ReadLE32(d, 22));
+    bits = ReadLE16(d, 28);
+    compression = ReadLE32(d, 30);
   }
   height = height < 0 ? -height : height;
-  if (width <= 0 || height <= 0) throw Error(name, "bitmap has no pixels");
+  if (width <= 0 || height <= 0) throw FileError(name, "bitmap has no pixels");
   if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-    throw Error(name, "bitmap too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    throw FileError(name, "bitmap too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    throw Error(name, "unsupported bitmap depth " + std::to_string(bits));
+    throw FileError(name, "unsupported bitmap depth " + std::to_string(bits));
   if (compression == 0 || compression == 3) {  // uncompressed or bit fields
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
     const std::int64_t start = offBits != 0 ? offBits : 14 + std::int64_t{headerSize};
-    if (start + stride * height > static_cast<std::int64_t>(d.size())) throw Error(name, "bitmap is truncated");
+    if (start + stride * height > static_cast<std::int64_t>(d.size())) throw FileError(name, "bitmap is truncated");
   }
 }
 
@@ -134,7 +120,7 @@ Image FromSurface(SDL_Surface* s, const std::string& name) {
   }
   const bool alpha = f->Amask != 0;
   Surface converted(SDL_ConvertSurfaceFormat(s, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
-  if (!converted) throw Error(name, SDL_GetError());
+  if (!converted) throw FileError(name, SDL_GetError());
   return CopySurface(converted.get(), alpha ? 4 : 3);
 }
 
@@ -258,38 +244,23 @@ void CmykToRgb(Image& img, bool inverted) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileNotFound(path + ": file not found or not readable");
-  std::vector<std::uint8_t> bytes;
-  char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (bytes.size() + got > kMaxFileBytes) throw Error(path, "file too large");
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  if (in.bad()) throw Error(path, "read error");
-  return bytes;
-}
-
 Image DecodeBmp(std::span<const std::uint8_t> data, const std::string& name) {
   CheckBmpHeader(data, name);
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(std::min<std::size_t>(data.size(), INT32_MAX)));
-  if (rw == nullptr) throw Error(name, SDL_GetError());
+  if (rw == nullptr) throw FileError(name, SDL_GetError());
   Surface s(SDL_LoadBMP_RW(rw, 1));
-  if (!s) throw Error(name, SDL_GetError());
+  if (!s) throw FileError(name, SDL_GetError());
   return FromSurface(s.get(), name);
 }
 
 Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name) {
   JpegDecoder d;
   if (!JpegCreate(&d) || !JpegReadHeader(&d, data.data(), static_cast<unsigned long>(data.size())))
-    throw Error(name, d.err.message);
+    throw FileError(name, d.err.message);
   const std::int64_t w = d.cinfo.image_width, h = d.cinfo.image_height;
   if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels)
-    throw Error(name, "JPEG image too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
-  if (!JpegStart(&d)) throw Error(name, d.err.message);
+    throw FileError(name, "JPEG image too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+  if (!JpegStart(&d)) throw FileError(name, d.err.message);
   Image img;
   img.width = static_cast<int>(d.cinfo.output_width);
   img.height = static_cast<int>(d.cinfo.output_height);
@@ -301,16 +272,16 @@ Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name) {
   for (JDIMENSION end = 0; end < d.cinfo.output_height;) {
     end = std::min<JDIMENSION>(end + kRowsPerStep, d.cinfo.output_height);
     img.pixels.resize(rowBytes * end);
-    if (!JpegReadRows(&d, {img.pixels.data(), rowBytes}, end)) throw Error(name, d.err.message);
+    if (!JpegReadRows(&d, {img.pixels.data(), rowBytes}, end)) throw FileError(name, d.err.message);
   }
-  if (!JpegFinish(&d)) throw Error(name, d.err.message);
+  if (!JpegFinish(&d)) throw FileError(name, d.err.message);
   if (d.cinfo.out_color_space == JCS_CMYK) CmykToRgb(img, d.cinfo.saw_Adobe_marker != FALSE);
   return img;
 }
 
 Image LoadImageFile(const std::string& path) {
   const std::string ext = LowerExtension(path);
-  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg") throw Error(path, "unknown picture type");
+  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg") throw FileError(path, "unknown picture type");
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   return ext == ".bmp" ? DecodeBmp(bytes, path) : DecodeJpeg(bytes, path);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Picture readers for the program's data files: Windows bitmaps (through SDL2) and JPEG
-// images (through libjpeg). Every failure is a std::runtime_error whose message starts with
-// the file's name, so the start-up error box tells the player which file is at fault.
+// images (through libjpeg). They fail as every reader of this library does (FileError.h).
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "formats/FileError.h"
 
 namespace zarven::formats {
 
@@ -18,12 +18,6 @@ struct Image {
   int channels = 0;
   std::vector<std::uint8_t> pixels;
   bool empty() const { return width == 0 || height == 0 || pixels.empty(); }
-};
-
-// Thrown when the file does not exist or cannot be opened, so a caller can tell "missing"
-// from "corrupt" (which throws a plain std::runtime_error).
-struct FileNotFound : std::runtime_error {
-  using std::runtime_error::runtime_error;
 };
 
 // Largest picture accepted: bounds the memory any input can make us allocate.
@@ -43,8 +37,5 @@ Image DecodeBmp(std::span<const std::uint8_t> data, const std::string& name);
 // the decoder (a truncated or damaged file) count as errors: a half-decoded texture is
 // never shown. Messages are the decoder's own text after the name.
 Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name);
-
-// Whole file into memory; throws FileNotFound or std::runtime_error naming the file.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
 }  // namespace zarven::formats

@@ -1,10 +1,10 @@
 #include "formats/Mesh3ds.h"
 
-#include "formats/ImageFile.h"
+#include "formats/ByteOrder.h"
+#include "formats/WholeFile.h"
 
 #include <bit>
 #include <map>
-#include <stdexcept>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -31,17 +31,19 @@ class Reader {
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   std::size_t Remaining() const { return bytes_.size() - pos_; }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw std::runtime_error(name_ + ": " + what); }
+  [[noreturn]] void Fail(const std::string& what) const { throw FileError(name_, what); }
 
   std::uint16_t U16() {
     Need(2);
-    const auto v = static_cast<std::uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+    const std::uint16_t v = ReadLE16(bytes_, pos_);
     pos_ += 2;
     return v;
   }
   std::uint32_t U32() {
-    const std::uint32_t lo = U16();
-    return lo | std::uint32_t{U16()} << 16;
+    Need(4);
+    const std::uint32_t v = ReadLE32(bytes_, pos_);
+    pos_ += 4;
+    return v;
   }
   float F32() { return std::bit_cast<float>(U32()); }
 
@@ -135,7 +137,7 @@ TriMesh ReadTriMesh(Reader r, std::string name) {
 
 Mesh3ds Decode3ds(std::span<const std::uint8_t> data, const std::string& name) {
   Reader file(data, name);
-  if (data.size() < kChunkHeader || (data[0] | data[1] << 8) != kMain) file.Fail("not a 3DS file");
+  if (data.size() < kChunkHeader || ReadLE16(data) != kMain) file.Fail("not a 3DS file");
   Reader main = file.Chunk().second;  // bytes after the main chunk are ignored
   Mesh3ds result;
   // Only the chunks on the path to the meshes are entered, so nesting depth is fixed.

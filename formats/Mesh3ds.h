@@ -2,7 +2,8 @@
 // Reader of binary 3DS mesh files. It returns every triangle mesh exactly as the file holds
 // it: vertex coordinates unchanged (no axis change, no node transform), shared vertex
 // indices and faces in file order, so the scene can place the mesh under its own frame.
-// Any missing, truncated or malformed file throws std::runtime_error naming the file.
+// A missing, truncated or malformed file fails as every reader of this library does
+// (FileError.h).
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "formats/FileError.h"
 
 namespace zarven::formats {
 
@@ -25,7 +28,6 @@ struct Mesh3ds {
   std::vector<TriMesh> meshes;
 };
 
-// Throws FileNotFound (see ImageFile.h) when the file cannot be opened.
 Mesh3ds Load3dsFile(const std::string& path);
 Mesh3ds Decode3ds(std::span<const std::uint8_t> data, const std::string& name);
 

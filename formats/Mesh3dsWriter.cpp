@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstddef>
+#include <span>
+
+#include "formats/ByteOrder.h"
 
 namespace zarven::formats {
 
@@ -9,14 +12,8 @@ namespace {
 
 class ChunkWriter {
  public:
-  void U16(unsigned v) {
-    bytes_.push_back(static_cast<std::uint8_t>(v));
-    bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  void U32(std::uint32_t v) {
-    U16(v & 0xFFFFU);
-    U16(v >> 16);
-  }
+  void U16(unsigned v) { AppendLE16(bytes_, static_cast<std::uint16_t>(v)); }
+  void U32(std::uint32_t v) { AppendLE32(bytes_, v); }
   void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
   void Text(const std::string& s) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
@@ -30,9 +27,7 @@ class ChunkWriter {
     return at;
   }
   void End(std::size_t at) {
-    const auto length = static_cast<std::uint32_t>(bytes_.size() - at);
-    for (int i = 0; i < 4; ++i)
-      bytes_[at + 2 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    StoreLE32(std::span(bytes_).subspan(at + 2), static_cast<std::uint32_t>(bytes_.size() - at));
   }
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/ByteOrder.h"
+
 namespace zarven::formats {
 namespace {
 
@@ -21,13 +23,11 @@ class ByteReader {
     return true;
   }
 
-  bool BigEndian(int count, std::uint32_t& out) {
-    out = 0;
-    for (int i = 0; i < count; ++i) {
-      std::uint8_t b = 0;
-      if (!Byte(b)) return false;
-      out = (out << 8) | b;
-    }
+  // A number of `count` bytes (at most four), most significant first.
+  bool BigEndian(std::size_t count, std::uint32_t& out) {
+    std::span<const std::uint8_t> bytes;
+    if (!Take(count, bytes)) return false;
+    out = ReadBE(bytes);
     return true;
   }
 

@@ -9,18 +9,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "formats/ByteOrder.h"
+
 namespace zarven::formats {
 
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFFU);
-  Put16(out, v >> 16);
-}
 
 // Bits per pixel and palette entries of a bitmap, named at every use.
 struct BmpFormat {
@@ -36,20 +29,20 @@ std::vector<std::uint8_t> BmpHeaders(int width, int height, BmpFormat format) {
   std::vector<std::uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  Put32(out, offset + imageBytes);
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);  // BITMAPINFOHEADER
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));  // positive: rows stored bottom-up
-  Put16(out, 1);
-  Put16(out, static_cast<unsigned>(bits));
-  Put32(out, 0);  // uncompressed
-  Put32(out, imageBytes);
-  Put32(out, 2835);  // 72 dpi
-  Put32(out, 2835);
-  Put32(out, static_cast<std::uint32_t>(paletteEntries));
-  Put32(out, 0);
+  AppendLE32(out, offset + imageBytes);
+  AppendLE32(out, 0);
+  AppendLE32(out, offset);
+  AppendLE32(out, 40);  // BITMAPINFOHEADER
+  AppendLE32(out, static_cast<std::uint32_t>(width));
+  AppendLE32(out, static_cast<std::uint32_t>(height));  // positive: rows stored bottom-up
+  AppendLE16(out, 1);
+  AppendLE16(out, static_cast<std::uint16_t>(bits));
+  AppendLE32(out, 0);  // uncompressed
+  AppendLE32(out, imageBytes);
+  AppendLE32(out, 2835);  // 72 dpi
+  AppendLE32(out, 2835);
+  AppendLE32(out, static_cast<std::uint32_t>(paletteEntries));
+  AppendLE32(out, 0);
   return out;
 }
 

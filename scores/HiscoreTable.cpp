@@ -8,20 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "formats/ByteOrder.h"
 #include "platform/AtomicFile.h"
 
 namespace zarven::scores {
 
-std::int32_t HiscoreEntry::score() const {
-  const std::uint32_t bits = std::uint32_t{ScoreBytes[0]} | std::uint32_t{ScoreBytes[1]} << 8 |
-                             std::uint32_t{ScoreBytes[2]} << 16 | std::uint32_t{ScoreBytes[3]} << 24;
-  return static_cast<std::int32_t>(bits);
-}
+std::int32_t HiscoreEntry::score() const { return static_cast<std::int32_t>(formats::ReadLE32(ScoreBytes)); }
 
-void HiscoreEntry::SetScore(std::int32_t score) {
-  const auto bits = static_cast<std::uint32_t>(score);
-  for (std::size_t i = 0; i < ScoreBytes.size(); ++i) ScoreBytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
+void HiscoreEntry::SetScore(std::int32_t score) { formats::StoreLE32(ScoreBytes, static_cast<std::uint32_t>(score)); }
 
 std::string HiscoreEntry::Name() const {
   // A hand-edited file may claim up to 255 characters; only the entry's own field is shown.

@@ -2,23 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "formats/MidiLength.h"
+#include "formats/SoundFont.h"
+#include "formats/WholeFile.h"
 
 namespace zarven::sound {
 namespace {
@@ -38,14 +34,6 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && AliasKey(std::string_view(text).substr(text.size() - suffix.size())) == suffix;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 bool StartMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) return true;
@@ -60,83 +48,26 @@ void WriteAnswer(char* buffer, unsigned capacity, std::string_view answer) {
   buffer[length] = '\0';
 }
 
-std::uint32_t LittleEndian32(const unsigned char* bytes) {
-  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-         std::uint32_t{bytes[3]} << 24;
-}
-
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
   std::string joined;
   for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
   return joined;
 }
 
-}  // namespace
-
+// Why the file at `path` cannot be used as a soundfont, in words; empty when it can.
 std::string SoundFontProblem(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return std::strerror(errno);
-  if (!S_ISREG(status.st_mode)) return S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
-  const auto size = static_cast<std::uint64_t>(status.st_size);
-
-  // A chunk: 4 bytes of name, 4 of length, then its content (padded to an even length).
-  struct Chunk {
-    std::string id, form;  // form: the list type of a RIFF or LIST chunk
-    std::uint64_t content = 0, length = 0;
-  };
-  auto chunkAt = [&](std::uint64_t offset, std::uint64_t end) -> std::optional<Chunk> {
-    unsigned char head[12];
-    if (offset + 8 > end || ::pread(fd, head, sizeof head, static_cast<off_t>(offset)) < 8) return std::nullopt;
-    Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), std::string(reinterpret_cast<char*>(head) + 8, 4),
-                offset + 8, LittleEndian32(head + 4)};
-    if (chunk.content + chunk.length > end) return std::nullopt;
-    return chunk;
-  };
-  unsigned char head[12];
-  if (::pread(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
-      std::memcmp(head + 8, "sfbk", 4) != 0)
-    return "it is not a SoundFont 2 file";
-  const std::optional<Chunk> riff = chunkAt(0, size);
-  if (!riff) return "it is cut short";
-
-  // The three lists, and in the preset data every table with whole records.
-  bool info = false, samples = false, presets = false;
-  const std::uint64_t end = riff->content + riff->length;
-  for (std::uint64_t at = riff->content + 4; at < end;) {
-    const std::optional<Chunk> list = chunkAt(at, end);
-    if (!list) return "it is damaged or cut short";
-    if (list->id == "LIST" && list->form == "INFO") info = true;
-    if (list->id == "LIST" && list->form == "sdta") samples = true;
-    if (list->id == "LIST" && list->form == "pdta") {
-      static const std::map<std::string, std::uint64_t> kRecordSizes = {{"phdr", 38}, {"pbag", 4},  {"pmod", 10},
-                                                                        {"pgen", 4},  {"inst", 22}, {"ibag", 4},
-                                                                        {"imod", 10}, {"igen", 4},  {"shdr", 46}};
-      std::map<std::string, bool> found;
-      const std::uint64_t listEnd = list->content + list->length;
-      for (std::uint64_t sub = list->content + 4; sub < listEnd;) {
-        const std::optional<Chunk> table = chunkAt(sub, listEnd);
-        if (!table) return "its preset data is damaged";
-        const auto record = kRecordSizes.find(table->id);
-        if (record != kRecordSizes.end()) {
-          if (table->length == 0 || table->length % record->second != 0) return "its preset data is damaged";
-          found[table->id] = true;
-        }
-        sub = table->content + table->length + (table->length & 1);
-      }
-      presets = found.size() == kRecordSizes.size();
-      if (!presets) return "its preset data is incomplete";
-    }
-    at = list->content + list->length + (list->length & 1);
+  try {
+    formats::CheckSoundFont(path);
+    return {};
+  } catch (const std::runtime_error& e) {
+    // The reason follows the file's name and a colon (formats/FileError.h).
+    const std::string named = path + ": ";
+    const std::string_view message = e.what();
+    return std::string(message.starts_with(named) ? message.substr(named.size()) : message);
   }
-  if (!info || !samples || !presets) return "it is damaged: a part of the SoundFont is missing";
-  return {};
 }
+
+}  // namespace
 
 const std::vector<std::string>& DefaultSoundFonts() {
   static const std::vector<std::string> paths = {"/usr/share/sounds/sf2/default-GM.sf2",
@@ -310,12 +241,14 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
   auto device = std::make_unique<Device>();
   if (type == "sequencer") {
     if (!soundFont_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
-    auto bytes = ReadWholeFile(command.file);
-    if (!bytes) return kMediaCannotOpenFile;
-    const std::optional<double> seconds = formats::MidiLengthSeconds(*bytes);
+    try {
+      device->midiBytes = formats::ReadWholeFile(command.file);
+    } catch (const std::runtime_error&) {
+      return kMediaCannotOpenFile;
+    }
+    const std::optional<double> seconds = formats::MidiLengthSeconds(device->midiBytes);
     if (!seconds) return kMediaCannotOpenFile;
     device->isMusic = true;
-    device->midiBytes = std::move(*bytes);
     device->length = std::chrono::duration<double>(*seconds);
     SDL_RWops* source = SDL_RWFromConstMem(device->midiBytes.data(), static_cast<int>(device->midiBytes.size()));
     if (source == nullptr) return kMediaCannotOpenFile;

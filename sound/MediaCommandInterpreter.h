@@ -19,10 +19,6 @@
 
 namespace zarven::sound {
 
-// Why the file at `path` cannot be used as a soundfont, in words; empty when it can (it is a
-// SoundFont 2 file whose chunks are whole and whose preset data is all there).
-std::string SoundFontProblem(const std::string& path);
-
 struct SoundFontChoice {
   std::string paths;                  // for the mixer, separated by ';'; empty when none can be used
   std::vector<std::string> warnings;  // one line for each soundfont that cannot be used

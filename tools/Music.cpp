@@ -1,5 +1,6 @@
 #include "tools/Music.h"
 
+#include "formats/ByteOrder.h"
 #include "tools/Noise.h"
 
 #include <algorithm>
@@ -129,13 +130,9 @@ class Track {
     VarLen(body, static_cast<std::uint32_t>(kEnd - now));
     body.insert(body.end(), {0xFF, 0x2F, 0x00});
     std::vector<std::uint8_t> chunk = {'M', 'T', 'r', 'k'};
-    Put32(chunk, static_cast<std::uint32_t>(body.size()));
+    formats::AppendBE32(chunk, static_cast<std::uint32_t>(body.size()));
     chunk.insert(chunk.end(), body.begin(), body.end());
     return chunk;
-  }
-
-  static void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
   }
 
  private:
@@ -329,20 +326,11 @@ std::vector<std::uint8_t> MakeMusicMidi() {
   }
   if (bar != kMusicBars) throw std::logic_error("sections do not add up to the piece's length");
 
-  std::vector<std::uint8_t> file = {'M',
-                                    'T',
-                                    'h',
-                                    'd',
-                                    0,
-                                    0,
-                                    0,
-                                    6,
-                                    0,
-                                    1,
-                                    0,
-                                    6,
-                                    static_cast<std::uint8_t>(kMusicTicksPerQuarter >> 8),
-                                    static_cast<std::uint8_t>(kMusicTicksPerQuarter & 0xFF)};
+  std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd'};
+  formats::AppendBE32(file, 6);  // the header's length
+  formats::AppendBE16(file, 1);  // format 1: tracks played together
+  formats::AppendBE16(file, 6);  // tracks
+  formats::AppendBE16(file, kMusicTicksPerQuarter);
   for (const Track* t : {&tempo, &lead, &bass, &pad, &arp, &drums}) {
     const auto chunk = t->Chunk();
     file.insert(file.end(), chunk.begin(), chunk.end());

@@ -1,5 +1,6 @@
 #include "tools/ShotSound.h"
 
+#include "formats/ByteOrder.h"
 #include "tools/Noise.h"
 
 #include <algorithm>
@@ -22,15 +23,6 @@ double SineTurns(double phase) {
 
 // Soft clipping: turns the sine into a buzzy, square-like wave without harsh edges.
 double Saturate(double x) { return x * (27.0 + x * x) / (27.0 + 9.0 * x * x); }
-
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFFU);
-  Put16(out, v >> 16);
-}
 
 }  // namespace
 
@@ -80,18 +72,18 @@ std::vector<std::uint8_t> MakeShotWav() {
   const std::vector<std::int16_t> samples = MakeShotSamples();
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::vector<std::uint8_t> out = {'R', 'I', 'F', 'F'};
-  Put32(out, 36 + dataBytes);
+  formats::AppendLE32(out, 36 + dataBytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, kShotRate);
-  Put32(out, kShotRate * 2);  // bytes a second
-  Put16(out, 2);              // bytes a sample frame
-  Put16(out, 16);             // bits a sample
+  formats::AppendLE32(out, 16);
+  formats::AppendLE16(out, 1);  // PCM
+  formats::AppendLE16(out, 1);  // mono
+  formats::AppendLE32(out, kShotRate);
+  formats::AppendLE32(out, kShotRate * 2);  // bytes a second
+  formats::AppendLE16(out, 2);              // bytes a sample frame
+  formats::AppendLE16(out, 16);             // bits a sample
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  Put32(out, dataBytes);
-  for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
+  formats::AppendLE32(out, dataBytes);
+  for (std::int16_t s : samples) formats::AppendLE16(out, static_cast<std::uint16_t>(s));
   return out;
 }
 

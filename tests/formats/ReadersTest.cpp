@@ -5,6 +5,7 @@
 #include "formats/Mesh3ds.h"
 #include "formats/Mesh3dsWriter.h"
 #include "formats/PictureWriters.h"
+#include "formats/WholeFile.h"
 #include "tools/FighterMesh.h"
 #include "tools/SnowTexture.h"
 #include "tools/TerrainMap.h"
@@ -26,30 +27,39 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-void Put(Bytes& b, std::uint32_t v, int n) {
-  for (int i = 0; i < n; ++i) b.push_back(i < 4 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
+// The value in N bytes, least significant first; zeros past the fourth.
+template <int N>
+void Put(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < N; ++i) b.push_back(i < 4 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
 }
 
 using Rgb = std::array<std::uint8_t, 3>;
 
+struct BmpLayout {
+  int width = 0, height = 0, bits = 0;
+  bool topDown = false;
+};
+
 // A small uncompressed bitmap; value(x, y) is a palette index for paletted depths, else a
 // colour 0xRRGGBB. Rows top to bottom in value(); stored bottom-up unless topDown.
-Bytes MakeBmp(int w, int h, int bits, const std::vector<Rgb>& palette,
-              const std::function<std::uint32_t(int, int)>& value, bool topDown = false) {
+Bytes MakeBmp(const BmpLayout& layout, const std::vector<Rgb>& palette,
+              const std::function<std::uint32_t(int, int)>& value) {
+  const int w = layout.width, h = layout.height, bits = layout.bits;
+  const bool topDown = layout.topDown;
   const int stride = (w * bits + 31) / 32 * 4;
   Bytes b = {'B', 'M'};
   const auto offset = static_cast<std::uint32_t>(54 + 4 * palette.size());
-  Put(b, offset + static_cast<std::uint32_t>(stride * h), 4);
-  Put(b, 0, 4);
-  Put(b, offset, 4);
-  Put(b, 40, 4);
-  Put(b, static_cast<std::uint32_t>(w), 4);
-  Put(b, static_cast<std::uint32_t>(topDown ? -h : h), 4);
-  Put(b, 1, 2);
-  Put(b, static_cast<std::uint32_t>(bits), 2);
-  Put(b, 0, 4);
-  Put(b, static_cast<std::uint32_t>(stride * h), 4);
-  Put(b, 0, 16);
+  Put<4>(b, offset + static_cast<std::uint32_t>(stride * h));
+  Put<4>(b, 0);
+  Put<4>(b, offset);
+  Put<4>(b, 40);
+  Put<4>(b, static_cast<std::uint32_t>(w));
+  Put<4>(b, static_cast<std::uint32_t>(topDown ? -h : h));
+  Put<2>(b, 1);
+  Put<2>(b, static_cast<std::uint32_t>(bits));
+  Put<4>(b, 0);
+  Put<4>(b, static_cast<std::uint32_t>(stride * h));
+  Put<16>(b, 0);
   for (const Rgb& c : palette) b.insert(b.end(), {c[2], c[1], c[0], 0});
   for (int row = 0; row < h; ++row) {
     const int y = topDown ? row : h - 1 - row;
@@ -140,13 +150,14 @@ TEST(BmpReader, ReturnsRowsTopDownInEveryDepth) {
       return c.palette.empty() ? Colour(x, y)
                                : static_cast<std::uint32_t>((x + 2 * y) % static_cast<int>(c.palette.size()));
     };
-    const Image img = DecodeBmp(MakeBmp(w, h, c.bits, c.palette, value, c.topDown), "test.bmp");
+    const Image img = DecodeBmp(
+        MakeBmp({.width = w, .height = h, .bits = c.bits, .topDown = c.topDown}, c.palette, value), "test.bmp");
     ASSERT_EQ(img.width, w);
     ASSERT_EQ(img.height, h);
     ASSERT_EQ(img.channels, c.channels);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const std::uint8_t* p = &img.pixels[static_cast<std::size_t>((y * w + x) * c.channels)];
+        const std::uint8_t* p = &img.pixels[static_cast<std::size_t>(y * w + x) * static_cast<std::size_t>(c.channels)];
         Rgb expected;
         if (c.palette.empty()) {
           const std::uint32_t v = Colour(x, y);
@@ -174,9 +185,9 @@ TEST(JpegReader, ReturnsGreyAsOneChannelAndColourAsRgb) {
   Bytes grey(static_cast<std::size_t>(w * h)), rgb(static_cast<std::size_t>(w * h * 3));
   for (int i = 0; i < w * h; ++i) {
     grey[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % w < w / 2 ? 40 : 220);  // dark left, bright right
-    rgb[static_cast<std::size_t>(i * 3)] = 230;
-    rgb[static_cast<std::size_t>(i * 3 + 1)] = static_cast<std::uint8_t>(i / w < h / 2 ? 20 : 200);  // green below
-    rgb[static_cast<std::size_t>(i * 3 + 2)] = 30;
+    rgb[static_cast<std::size_t>(i) * 3] = 230;
+    rgb[static_cast<std::size_t>(i) * 3 + 1] = static_cast<std::uint8_t>(i / w < h / 2 ? 20 : 200);  // green below
+    rgb[static_cast<std::size_t>(i) * 3 + 2] = 30;
   }
   const Image g =
       DecodeJpeg(zarven::formats::EncodeJpeg({.width = w, .height = h, .channels = 1}, grey, 95), "grey.jpg");
@@ -188,8 +199,8 @@ TEST(JpegReader, ReturnsGreyAsOneChannelAndColourAsRgb) {
   const Image c =
       DecodeJpeg(zarven::formats::EncodeJpeg({.width = w, .height = h, .channels = 3}, rgb, 95), "colour.jpg");
   ASSERT_EQ(c.channels, 3);
-  const std::uint8_t* top = &c.pixels[static_cast<std::size_t>((2 * w + 2) * 3)];
-  const std::uint8_t* bottom = &c.pixels[static_cast<std::size_t>(((h - 3) * w + 2) * 3)];
+  const std::uint8_t* top = &c.pixels[static_cast<std::size_t>(2 * w + 2) * 3];
+  const std::uint8_t* bottom = &c.pixels[static_cast<std::size_t>((h - 3) * w + 2) * 3];
   EXPECT_NEAR(top[0], 230, 10);
   EXPECT_NEAR(top[1], 20, 10);
   EXPECT_NEAR(top[2], 30, 10);
@@ -300,9 +311,18 @@ TEST(FileReaders, MissingFilesAreToldApartFromDamagedOnes) {
     LoadImageFile(missing);
     ADD_FAILURE();
   } catch (const FileNotFound& e) {
-    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+    EXPECT_EQ(std::string(e.what()).rfind(missing + ": ", 0), 0u) << e.what();
   }
   EXPECT_THROW(Load3dsFile((folder / "absent.3ds").string()), FileNotFound);
+  // A folder opens but cannot be read: damaged, not missing.
+  try {
+    ReadWholeFile(folder.string());
+    ADD_FAILURE();
+  } catch (const FileNotFound& e) {
+    ADD_FAILURE() << "reported as missing: " << e.what();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(folder.string() + ": ", 0), 0u) << e.what();
+  }
 
   // The picture type follows the extension whatever its case.
   const Bytes jpg = DetailJpeg();

@@ -215,32 +215,11 @@ TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
 // Soundfonts as the mixer reads $SDL_SOUNDFONTS (':' or ';' between paths): each that cannot
 // be used is named in one line that says what plays instead, and the mixer gets only those
 // that can.
+// Whether each soundfont can be used is tested with the check itself (tests/formats).
 TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysInstead) {
-  const std::string timgm = "/usr/share/sounds/sf2/TimGM6mb.sf2";  // from the package the game needs
-  ASSERT_EQ(sound::SoundFontProblem(timgm), "");
-  // A folder of this run's own: another build's tests may be writing theirs at the same time.
-  std::string folder = ::testing::TempDir() + "zarven-soundfonts-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr) << std::strerror(errno);
-  struct Remove {
-    std::string folder;
-    ~Remove() {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    }
-  } remove{folder};
-  std::ifstream in(timgm, std::ios::binary);
-  const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto write = [&](const std::string& name, const Bytes& content) {
-    std::ofstream(folder + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    return folder + "/" + name;
-  };
-  const std::string good = write("good.sf2", bytes);
-  const std::string cut = write("cut.sf2", Bytes(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
-  Bytes noise = bytes;
-  for (std::size_t i = 12; i < 400; ++i) noise[i] = static_cast<std::uint8_t>(i * 7);
-  const std::string garbled = write("garbled.sf2", noise);
-  const std::string text = write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string& timgm = testing::kTimGmSoundFont;
+  const testing::ScratchFolder folder;
+  const auto [good, cut, garbled, text] = testing::WriteSampleSoundFonts(folder);
   const std::vector<std::string> defaults{"/no/default.sf2", timgm};
 
   struct Case {
@@ -284,7 +263,6 @@ TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysIns
   const sound::SoundFontChoice nothing = sound::ChooseSoundFonts(nullptr, {"/no/default.sf2"});
   ASSERT_EQ(nothing.warnings.size(), 1u);
   EXPECT_NE(nothing.warnings[0].find("no General MIDI soundfont"), std::string::npos);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

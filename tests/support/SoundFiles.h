@@ -1,8 +1,15 @@
 #pragma once
-// Small MIDI and WAV files built in memory for the audio tests.
+// Small MIDI and WAV files built in memory for the audio tests, and damaged soundfonts.
+#include <stdlib.h>  // mkdtemp
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +87,52 @@ inline Bytes SquareWave(double seconds, std::int16_t amplitude) {
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh folder of this run's own, removed with the object: another build's tests may be
+// writing their files at the same time.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarven-soundfonts-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Writes the file `name` in the folder; returns its path.
+  std::string Write(const std::string& name, const Bytes& bytes) const {
+    WriteFile(path_ + "/" + name, bytes);
+    return path_ + "/" + name;
+  }
+
+ private:
+  std::string path_;
+};
+
+// The General MIDI soundfont of the package the game needs.
+inline const std::string kTimGmSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Soundfonts made from kTimGmSoundFont, written into a folder: a whole copy, its first half,
+// one with noise over its first lists, and one that is a line of text.
+struct SampleSoundFonts {
+  std::string good, cut, garbled, text;
+};
+
+inline SampleSoundFonts WriteSampleSoundFonts(const ScratchFolder& folder) {
+  std::ifstream in(kTimGmSoundFont, std::ios::binary);
+  const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Bytes noise = bytes;
+  for (std::size_t i = 12; i < 400 && i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 7);
+  return {folder.Write("good.sf2", bytes),
+          folder.Write("cut.sf2", Bytes(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2))),
+          folder.Write("garbled.sf2", noise), folder.Write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'})};
 }
 
 }  // namespace zarven::testing
