@@ -12,7 +12,7 @@ MAY_USE = {
     "platform": set(),
     "scene": {"formats"},
     "render": {"scene", "formats"},
-    "scores": {"platform"},
+    "scores": {"platform", "formats"},
     "sound": {"formats"},
     "dialogs": {"platform", "formats"},
     "game": {"scene", "scores", "sound", "platform", "formats"},

@@ -20,7 +20,7 @@
 
 #include "tests/support/SoundFiles.h"
 
-namespace zarven::platform {
+namespace zarven::sound {
 namespace {
 
 using testing::Bytes;
@@ -266,4 +266,4 @@ TEST(SoundFonts, OnlyUsableOnesReachTheMixerAndEveryOtherIsNamedWithWhatPlaysIns
 }
 
 }  // namespace
-}  // namespace zarven::platform
+}  // namespace zarven::sound
