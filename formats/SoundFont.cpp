@@ -31,11 +31,15 @@ std::string SoundFontProblem(const OpenFile& file) {
     std::uint64_t content = 0, length = 0;
   };
   auto chunkAt = [&](std::uint64_t offset, std::uint64_t end) -> std::optional<Chunk> {
-    unsigned char head[12];
-    if (offset + 8 > end || ::pread(fd, head, sizeof head, static_cast<off_t>(offset)) < 8) return std::nullopt;
-    Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), std::string(reinterpret_cast<char*>(head) + 8, 4),
-                offset + 8, ReadLE32(head, 4)};
+    unsigned char head[12] = {};
+    if (offset + 8 > end) return std::nullopt;
+    const ssize_t got = ::pread(fd, head, sizeof head, static_cast<off_t>(offset));
+    if (got < 8) return std::nullopt;
+    Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), "", offset + 8, ReadLE32(head, 4)};
     if (chunk.content + chunk.length > end) return std::nullopt;
+    // A list's type is the first 4 bytes of its content: a shorter chunk has none.
+    if (chunk.length >= 4 && got == static_cast<ssize_t>(sizeof head))
+      chunk.form = std::string(reinterpret_cast<char*>(head) + 8, 4);
     return chunk;
   };
   unsigned char head[12];

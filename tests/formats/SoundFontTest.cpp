@@ -99,6 +99,11 @@ TEST(SoundFontCheck, TellsWhatIsWrongWithTheFileItsChunksAndItsPresetData) {
       {"no sample list", SoundFont({kInfo, List("pdta", PresetTables())}),
        "it is damaged: a part of the SoundFont is missing"},
       {"no preset list", SoundFont({kInfo, kSamples}), "it is damaged: a part of the SoundFont is missing"},
+      // An empty list has no type: the 4 bytes after it ("INFO", the name of an empty chunk)
+      // are no list's.
+      {"a list too short for its type",
+       SoundFont({RiffChunk("LIST", {}), RiffChunk("INFO", {}), kSamples, List("pdta", PresetTables())}),
+       "it is damaged: a part of the SoundFont is missing"},
   };
   const testing::ScratchFolder folder;
   for (const auto& c : cases) {
