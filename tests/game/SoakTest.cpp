@@ -112,7 +112,7 @@ class Soak : public GameTest {
       game.OnSecond();
     }
     game.Tick(nowMs / 1000.0);
-    media.sent.clear();  // the fake keeps every command; a real device keeps none
+    media.Take();  // the fake keeps every command; a real device keeps none
   }
 
   // The pointer to a random place: the flight wanders, turning now and then.

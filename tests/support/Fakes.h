@@ -58,8 +58,11 @@ struct FakeMedia : sound::MediaControl {
     }
     return 0;
   }
-  // The commands sent since the last call.
-  std::vector<std::string> Take() { return std::exchange(sent, {}); }
+  // The commands sent since the last call; forgets them and their capacities.
+  std::vector<std::string> Take() {
+    capacities.clear();
+    return std::exchange(sent, {});
+  }
 
   std::string mode = "playing";
   bool failModeRequest = false;
