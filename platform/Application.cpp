@@ -157,12 +157,12 @@ void Application::SetFullScreen(bool on, WindowSize windowed) {
     // window manager makes it full screen as asked, and without one it is already.
     SDL_Rect whole{0, 0, 0, 0};
     SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window_, focused_ ? SDL_TRUE : SDL_FALSE);  // SDL keeps it so in full screen
     if (SDL_GetDisplayBounds(display_, &whole) == 0) {
       SDL_SetWindowPosition(window_, whole.x, whole.y);
       SDL_SetWindowSize(window_, whole.w, whole.h);
     }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_SetWindowAlwaysOnTop(window_, focused_ ? SDL_TRUE : SDL_FALSE);
   } else {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
@@ -180,7 +180,7 @@ void Application::NoteFocus(bool focused) {
   keys_.NoteFocus(focused);
   // A full screen stays in front only while the player is in the game: after Alt+Tab the
   // other program is in front.
-  if (fullScreen_ && window_ != nullptr) SDL_SetWindowAlwaysOnTop(window_, focused ? SDL_TRUE : SDL_FALSE);
+  if (fullScreen_ && shown_) KeepInFront(window_, focused);
   if (!focused && events_ != nullptr) events_->FocusLost();
 }
 
@@ -189,16 +189,13 @@ void Application::KeyDown(const SDL_KeyboardEvent& key) {
   if (sym == SDLK_ESCAPE) keys_.NotePressed();
   if (key.repeat != 0 || events_ == nullptr) return;  // a held key acts once
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-  const bool otherModifier = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt && !otherModifier) {
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) return;  // the desktop's and other programs' shortcuts
+  const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if ((enter && alt) || (sym == SDLK_F11 && !alt)) {
     events_->KeyPressed(PlayerKey::kFullScreen);
-  } else if (alt || otherModifier) {
-    return;  // the desktop's and other programs' shortcuts
-  } else if (sym == SDLK_F11) {
-    events_->KeyPressed(PlayerKey::kFullScreen);
-  } else if (sym == SDLK_p || sym == SDLK_PAUSE) {
+  } else if (!alt && (sym == SDLK_p || sym == SDLK_PAUSE)) {
     events_->KeyPressed(PlayerKey::kPause);
-  } else if (sym == SDLK_m) {
+  } else if (!alt && sym == SDLK_m) {
     events_->KeyPressed(PlayerKey::kMute);
   }
 }

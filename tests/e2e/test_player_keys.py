@@ -1,7 +1,11 @@
 """The player's keys beside the game's rules: a pause (P, the Pause key, losing the focus), and
-switching between full screen and a window (F11, Alt+Enter)."""
+switching between full screen and a window (F11, Alt+Enter); and the full screen in front of
+other programs only while it has the focus."""
 
+import os
+import queue
 import subprocess
+import threading
 import time
 import unittest
 
@@ -24,6 +28,15 @@ def remaining(screen):
     return int(words[-1]) if len(words) == 4 and words[2] == "TIME:" and words[-1].lstrip("-").isdigit() else None
 
 
+def other_program(test):
+    """Another program's window on the test's display, and its id."""
+    other = subprocess.Popen(["xmessage", "-geometry", "300x80+20+600", "another program"],
+                             env=test.display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    test.addCleanup(lambda: (other.kill(), other.wait()))
+    return harness.wait_for(lambda: test.display.xdotool("search", "--onlyvisible", "--name", "^xmessage$",
+                                                         check=False).split(), what="the other program")[0]
+
+
 class Pause(harness.GameTestCase):
     def start_game(self):
         game = self.start()
@@ -35,12 +48,7 @@ class Pause(harness.GameTestCase):
 
     def test_another_program_holding_the_focus_for_10_s_pauses_the_game(self):
         game = self.start_game()
-        other = subprocess.Popen(["xmessage", "-geometry", "300x80+20+600", "another program"],
-                                 env=self.display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: (other.kill(), other.wait()))
-        window = harness.wait_for(lambda: self.display.xdotool("search", "--onlyvisible", "--name", "^xmessage$",
-                                                               check=False).split(), what="the other program")[0]
-        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("windowfocus", "--sync", other_program(self))
         # The score line shows the time left as the pause began.
         paused = self.wait_screen(lambda s: pause_title(s) == "PAUSED", "the pause notice")
         before = remaining(paused)
@@ -132,6 +140,43 @@ class FullScreenSwitch(harness.GameTestCase):
         self.assertIsNotNone(remaining(screen))
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner_in(FULL_SCREEN), "the banner after Escape")
+        self.assertEqual(game.quit_by_escape(), 0)
+
+
+class StayOnTop(harness.GameTestCase):
+    """What the game asks of the window manager: the virtual display has none, so the requests
+    themselves are watched, as a window manager receives them."""
+
+    def watch_requests(self):
+        watcher = subprocess.Popen([os.environ["ZARVEN_WM_STATE_WATCH"]], env=self.display.env(),
+                                   stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: (watcher.kill(), watcher.wait(), watcher.stdout.close()))
+        lines = queue.Queue()
+        threading.Thread(target=lambda: [lines.put(line.split()) for line in watcher.stdout], daemon=True).start()
+        self.assertEqual(lines.get(timeout=60), ["ready"])
+        return lines
+
+    def test_the_full_screen_leaves_the_top_when_another_program_has_the_focus(self):
+        requests = self.watch_requests()
+        game = self.start()
+        window = game.answer_name_dialog()
+        self.wait_screen(banner_shown, "the banner")
+        above = "_NET_WM_STATE_ABOVE"
+
+        def next_request_for(window, action):
+            def found():
+                try:
+                    request = requests.get_nowait()
+                except queue.Empty:
+                    return None
+                return request == [str(int(window)), action, above] or None
+            harness.wait_for(found, what=f"a request to {action} {above}")
+
+        # (It was asked for in front as it started with the focus; such requests are passed over.)
+        self.display.xdotool("windowfocus", "--sync", other_program(self))
+        next_request_for(window, "remove")
+        self.display.xdotool("windowfocus", "--sync", window)
+        next_request_for(window, "add")
         self.assertEqual(game.quit_by_escape(), 0)
 
 
