@@ -57,14 +57,20 @@ class Pause(harness.GameTestCase):
         self.assertEqual(pause_title(after_10s), "PAUSED")
         self.assertEqual(after_10s.rgb, paused.rgb, "the view, the enemies and the bolt stand still")
 
-        # Back in the game: the click resumes it, and its clock goes on from where it stood.
-        self.display.xdotool("windowfocus", "--sync", game.window)
-        game.click(512, 400)
-        self.wait_screen(lambda s: pause_title(s) != "PAUSED", "the pause notice to go")
-        # The one-second timer shows the next whole second once the game has played on past it.
-        shown = self.wait_screen(lambda s: remaining(s) not in (None, before), "the next second of the game")
-        print(f"remaining time: {before} s when paused, {remaining(shown)} s at the first second after 10 s away")
-        self.assertLessEqual(before - remaining(shown), 1, "the clock stood still while the game was paused")
+        # Back in the game: the click resumes it, and its clock goes on from where it stood. P
+        # right after the click pauses it again in the same pass of the event loop (the program
+        # is stopped while both are sent), and the score line shows the time left then.
+        with harness.Stopped(game.proc):
+            self.display.xdotool("windowfocus", "--sync", game.window)
+            self.display.xdotool("mousemove", "512", "400", "click", "1", "getmouselocation")
+            self.display.xdotool("key", "p", "getmouselocation")
+        self.display.wait_frames(game.window)  # drawn after both were handled
+        again = self.display.screenshot("paused-again.png")
+        self.assertEqual(pause_title(again), "PAUSED")
+        print(f"remaining time: {before} s as the pause began, {remaining(again)} s after 10 s away and resuming")
+        self.assertLessEqual(before - remaining(again), 1, "the clock stood still while the game was paused")
+        self.display.xdotool("key", "p")
+        self.wait_screen(lambda s: pause_title(s) != "PAUSED", "the game going on")
         self.display.xdotool("key", "Escape")
         self.wait_screen(banner_shown, "the banner after Escape")
         self.assertEqual(game.quit_by_escape(), 0)
