@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
 #include "app/PlayerFolder.h"
+#include "app/ScreenMode.h"
 #include "dialogs/ErrorBox.h"
 #include "dialogs/NameDialog.h"
 #include "game/Game.h"
@@ -76,14 +77,13 @@ int Play(const std::optional<platform::WindowSize>& window) {
   if (!folders->cannotSave.empty()) errorBox.ShowError(folders->cannotSave);
   platform::SystemTicks ticks;
   // In a window, everything is laid out as on a desktop of the window's size.
-  platform::FixedDesktop windowDesktop(window ? window->width : 0, window ? window->height : 0);
-  platform::DesktopSource& desktop = window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
+  app::ScreenMode screenMode(application, screen, window, std::nullopt);
   sound::MediaCommandInterpreter media;  // closed after the window, before the platform
   for (const std::string& warning : media.Warnings()) std::fprintf(stderr, "Zarven 3D: %s\n", warning.c_str());
   {
     game::Game game(
         game::GameServices{
-            ticks, application.Keys(), desktop, errorBox, media, [&application] { application.CloseMainWindow(); },
+            ticks, application.Keys(), screenMode, errorBox, media, [&application] { application.CloseMainWindow(); },
             [&application, &screen] {
               // The frame clock and the timer go on while the dialog is open.
               const platform::DialogPlace place{screen.ScreenRect(), platform::DesktopTextScale()};
@@ -94,7 +94,7 @@ int Play(const std::optional<platform::WindowSize>& window) {
     // The view fills the window from the start, before its first drawing.
     game.Scene().view.Width = application.ViewWidth();
     game.Scene().view.Height = application.ViewHeight();
-    app::GameWindow gameWindow(game);
+    app::GameWindow gameWindow(game, screenMode);
     application.SetEvents(&gameWindow, &game.SecondTimer());
     game.Start();
     application.MakeMainWindow();

@@ -231,8 +231,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetSwapInterval(0);
   platform::SystemTicks ticks;
   platform::SdlDesktop screen;
-  platform::FixedDesktop windowDesktop(app.ViewWidth(), app.ViewHeight());
-  platform::DesktopSource& desktop = options.window ? static_cast<platform::DesktopSource&>(windowDesktop) : screen;
+  app::ScreenMode desktop(app, screen, options.window, std::nullopt);
   PrintErrors errors;
   sound::MediaCommandInterpreter media;
   game::Game game(
@@ -245,7 +244,7 @@ int main(int argc, char** argv) {
   game.Start();
   std::printf("%-44s %9.3f ms\n", "start-up steps (name dialog answered at once)", Ms(Clock::now() - c0));
 
-  app::GameWindow view(game);
+  app::GameWindow view(game, desktop);
   Bench run{app, game, view, window, media};
   MeasureIdleFrames(run);
   MeasureGameFrames(run);

@@ -16,6 +16,10 @@ namespace zarven::game {
 Game::Game(GameServices services, ScoreFile scoreFile)
     : services_(std::move(services)), scoreFile_(std::move(scoreFile)) {
   secondTimer_.Interval = 1000;
+  for (scene::HudText* line : scene_.hiscoreLines) hudLayout_.Keep(*line);
+  hudLayout_.Keep(*scene_.scoreLine);
+  hudLayout_.Keep(*scene_.titleBanner);
+  for (scene::HudText* line : scene_.pauseNotice) hudLayout_.Keep(*line);
 }
 
 Game::~Game() { Stop(); }
@@ -32,15 +36,14 @@ void Game::Start() {
       {"darkgold_font.bmp", [&s] { s.hudFont.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
       {"enemy master", [&s] { SetUpEnemyMaster(*s.enemyMaster, "killer.3ds"); }},
       {"enemy proxies", [&s] { AddEnemyProxies(*s.squadron, *s.enemyMaster); }},
-      {"music and shot sound", [this] { sound::OpenAudio(services_.media, musicModeNow_, musicModePrev_); }},
+      {"music and shot sound",
+       [this] {
+         sound::OpenAudio(services_.media, musicModeNow_, musicModePrev_);
+         if (muted_) sound::SetSoundOn(services_.media, false);
+       }},
       {"high scores", [this] { scores::LoadHiscores(hiscores_, scoreFile_.path); }},
       {"high-score list", [this] { ShowHiscores(); }},
-      {"head-up layout",
-       [this, &s] {
-         for (scene::HudText* line : s.hiscoreLines) ScaleHudToScreen(*line, services_.desktop);
-         ScaleHudToScreen(*s.scoreLine, services_.desktop);
-         ScaleHudToScreen(*s.titleBanner, services_.desktop);
-       }},
+      {"head-up layout", [this] { LayOutHud(); }},
       {"player's name", [this] { playerName_ = services_.askPlayerName(); }},
   };
   RunStartupSteps(steps, services_.errors);
@@ -54,12 +57,22 @@ void Game::Stop() {
 
 void Game::Tick(double counterSeconds) {
   const FrameClock::Tick tick = frameClock_.At(counterSeconds);
-  scene_.lightning.Reshape();
+  if (!paused_) scene_.lightning.Reshape();
   OnFrame(tick.deltaTime, tick.newTime);
 }
 
 void Game::OnFrame(double deltaTime, double /*newTime*/) {
   scene::GameScene& s = scene_;
+  if (paused_) {  // everything stands still; only Escape, which still ends the game
+    if (EscapeDown(services_.keys)) {
+      Resume();
+      running_ = false;
+      s.titleBanner->Visible = true;
+      escapeLatch_ = true;
+      EndOfGame();
+    }
+    return;
+  }
   sound::PollMusic(services_.media, musicModeNow_, musicModePrev_);
   if (running_) {
     FlyAndSteer(*s.rig, *s.camera, steering_, deltaTime);
@@ -79,7 +92,7 @@ void Game::OnFrame(double deltaTime, double /*newTime*/) {
 }
 
 void Game::OnSecond() {
-  if (!running_) return;
+  if (!running_ || paused_) return;
   const std::int32_t remaining = RemainingSeconds(services_.ticks.Milliseconds(), startTick_);
   scene_.scoreLine->Text = ScoreLine(score_, remaining);
   if (remaining <= 0) {  // time is up; the last line stays on screen
@@ -91,6 +104,10 @@ void Game::OnSecond() {
 
 void Game::OnMouseDown(int /*button*/, int x, int y) {
   scene::GameScene& s = scene_;
+  if (paused_) {  // the click that resumes does nothing else
+    Resume();
+    return;
+  }
   if (!running_) {  // any button starts a game, and does nothing else
     running_ = true;
     s.titleBanner->Visible = false;
@@ -108,6 +125,43 @@ void Game::OnMouseDown(int /*button*/, int x, int y) {
 }
 
 void Game::OnMouseMove(int x, int /*y*/) { steering_ = SteeringZone(x, scene_.view); }
+
+void Game::TogglePause() {
+  if (paused_)
+    Resume();
+  else if (running_)
+    Pause();
+}
+
+void Game::OnFocusLost() {
+  if (running_ && !paused_) Pause();
+}
+
+void Game::Pause() {
+  paused_ = true;
+  pauseTick_ = services_.ticks.Milliseconds();
+  // The score line shows the time left as the pause begins, not as the last second's tick saw it.
+  scene_.scoreLine->Text = ScoreLine(score_, RemainingSeconds(pauseTick_, startTick_));
+  for (scene::HudText* line : scene_.pauseNotice) line->Visible = true;
+  sound::PauseMusic(services_.media);
+}
+
+void Game::Resume() {
+  paused_ = false;
+  // The game's clock did not run while paused: it goes on with the time it had left.
+  startTick_ += services_.ticks.Milliseconds() - pauseTick_;
+  for (scene::HudText* line : scene_.pauseNotice) line->Visible = false;
+  sound::ResumeMusic(services_.media);
+}
+
+void Game::SetMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  // Before start-up has opened the devices the commands find none; opening applies it then.
+  sound::SetSoundOn(services_.media, !muted);
+}
+
+void Game::LayOutHud() { hudLayout_.LayOut(services_.desktop); }
 
 void Game::EndOfGame() {
   // Every finished game is offered to the table, and the list shows it. An entered score is

@@ -1,7 +1,8 @@
 #pragma once
-// The game: its world (the scene), its state machine (idle or playing, the clock, the score,
-// the Escape latch), its high-score table, and what it does on each event of the window it
-// plays in: start-up, a frame, the one-second timer, the mouse, shutdown. Its state changes
+// The game: its world (the scene), its state machine (idle or playing, paused or not, the
+// clock, the score, the Escape latch), its high-score table, and what it does on each event of
+// the window it plays in: start-up, a frame, the one-second timer, the mouse, the player's
+// keys, the window losing the focus, shutdown. Its state changes
 // only through those events; the window that shows it reads the scene and the state.
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "game/Flight.h"
 #include "game/FrameClock.h"
+#include "game/HudScaling.h"
 #include "platform/Services.h"
 #include "platform/Timer.h"
 #include "scene/GameScene.h"
@@ -65,6 +67,16 @@ class Game {
   void OnMouseDown(int button, int x, int y);
   // The pointer's place chooses the steering zone.
   void OnMouseMove(int x, int y);
+  // P or Pause: pauses a running game, or resumes a paused one. While paused, the clock, the
+  // view, the enemies, the bolt and the music stand still and the pointer is free; a click
+  // resumes too (without firing), and Escape still ends the game.
+  void TogglePause();
+  // The window lost the keyboard focus or was minimised: a running game pauses.
+  void OnFocusLost();
+  // Music and shot sound off or on, at once and for the rest of the run.
+  void SetMuted(bool muted);
+  // The head-up texts laid out again for the desktop as it is now (after a change of size).
+  void LayOutHud();
 
   // ---- the world and the state, as the window and the tests see them
   scene::GameScene& Scene() { return scene_; }
@@ -73,6 +85,8 @@ class Game {
   platform::Timer& SecondTimer() { return secondTimer_; }
 
   bool Running() const { return running_; }
+  bool Paused() const { return paused_; }
+  bool Muted() const { return muted_; }
   bool EscapeLatched() const { return escapeLatch_; }
   std::uint32_t StartTick() const { return startTick_; }
   Steering CurrentSteering() const { return steering_; }
@@ -87,6 +101,8 @@ class Game {
   friend struct GameProbe;  // tests set up a state directly where events would take long
 
   void EndOfGame();
+  void Pause();
+  void Resume();
   void ShowHiscores();
   void HideHiscores();
 
@@ -95,6 +111,7 @@ class Game {
   scene::GameScene scene_;
   FrameClock frameClock_;
   platform::Timer secondTimer_;
+  HudLayout hudLayout_;
 
   // The game's state: all zero, false or empty until start-up.
   bool running_ = false;
@@ -113,6 +130,10 @@ class Game {
   // the next one.
   std::vector<scores::UnsavedScore> unsavedScores_;
   bool stopped_ = false;
+  // Beyond the game's rules: the player's pause and mute.
+  bool paused_ = false;
+  std::uint32_t pauseTick_ = 0;  // the tick counter when the pause began
+  bool muted_ = false;
 };
 
 }  // namespace zarven::game

@@ -20,4 +20,12 @@ void ScaleHudToScreen(scene::HudText& text, platform::DesktopSource& desktop) {
   text.Position.y = Rescale(height, text.Position.y, kHudDesignHeight);
 }
 
+void HudLayout::LayOut(platform::DesktopSource& desktop) const {
+  for (const Design& d : designs_) {
+    d.text->Position = d.position;
+    d.text->Scale = d.scale;
+    ScaleHudToScreen(*d.text, desktop);
+  }
+}
+
 }  // namespace zarven::game

@@ -75,6 +75,8 @@ void Application::CreateMainWindow(std::optional<WindowSize> windowed) {
   } else {
     // The desktop's own full screen, asked of the window manager or compositor, on the
     // display the window is placed on.
+    // On top from the start: the window is shown with the focus. It leaves the top when
+    // another program takes the focus (NoteFocus).
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
     fullScreen_ = true;
   }
@@ -141,6 +143,63 @@ void Application::AskForFullScreenOnceShown() {
   AskForFullScreenAgain(window_);
 }
 
+Rect Application::DisplayRect() const {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display_, &r) != 0) return {};
+  return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void Application::SetFullScreen(bool on, WindowSize windowed) {
+  if (window_ == nullptr || on == fullScreen_) return;
+  fullScreen_ = on;
+  if (on) {
+    // The window covers the display first, as it does when it starts in full screen: a
+    // window manager makes it full screen as asked, and without one it is already.
+    SDL_Rect whole{0, 0, 0, 0};
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window_, focused_ ? SDL_TRUE : SDL_FALSE);  // SDL keeps it so in full screen
+    if (SDL_GetDisplayBounds(display_, &whole) == 0) {
+      SDL_SetWindowPosition(window_, whole.x, whole.y);
+      SDL_SetWindowSize(window_, whole.w, whole.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed.width, windowed.height);
+    SDL_SetWindowPosition(window_, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display_)),
+                          static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display_)));
+  }
+  confined_ = false;  // the pointer's bounds are set again for the new size
+  SDL_SetWindowMouseRect(window_, nullptr);
+}
+
+void Application::NoteFocus(bool focused) {
+  focused_ = focused;
+  keys_.NoteFocus(focused);
+  // A full screen stays in front only while the player is in the game: after Alt+Tab the
+  // other program is in front.
+  if (fullScreen_ && shown_) KeepInFront(window_, focused);
+  if (!focused && events_ != nullptr) events_->FocusLost();
+}
+
+void Application::KeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  if (sym == SDLK_ESCAPE) keys_.NotePressed();
+  if (key.repeat != 0 || events_ == nullptr) return;  // a held key acts once
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) return;  // the desktop's and other programs' shortcuts
+  const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if ((enter && alt) || (sym == SDLK_F11 && !alt)) {
+    events_->KeyPressed(PlayerKey::kFullScreen);
+  } else if (!alt && (sym == SDLK_p || sym == SDLK_PAUSE)) {
+    events_->KeyPressed(PlayerKey::kPause);
+  } else if (!alt && sym == SDLK_m) {
+    events_->KeyPressed(PlayerKey::kMute);
+  }
+}
+
 void Application::ConfinePointer() {
   // Only a shown window holds the pointer: the dialogs and error boxes open while it is
   // hidden. SDL itself lets go while the window lacks the focus and takes it back on return.
@@ -161,16 +220,18 @@ void Application::Dispatch(const SDL_Event& e) {
       if (!isMain_) terminated_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        SDL_GL_GetDrawableSize(window_, &width_, &height_);
+        confined_ = false;  // the pointer's bounds follow the new size
+      }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseMainWindow();
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) keys_.NoteFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) NoteFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         AskForFullScreenOnceShown();
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.NoteFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) NoteFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && events_ != nullptr) events_->FocusLost();
       break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE) keys_.NotePressed();
-      break;
+    case SDL_KEYDOWN: KeyDown(e.key); break;
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_ESCAPE) keys_.NoteReleased();
       break;

@@ -37,6 +37,14 @@ class OpenGLMissing : public PlatformError {
   using PlatformError::PlatformError;
 };
 
+// The keys the player uses on the main window besides Escape (which the game reads as a key
+// state, EscapeKey).
+enum class PlayerKey {
+  kPause,       // P, or the Pause key
+  kMute,        // M
+  kFullScreen,  // F11, or Alt+Enter
+};
+
 // What the main window serves; the event loop calls these one at a time on the main thread.
 class WindowEvents {
  public:
@@ -50,6 +58,9 @@ class WindowEvents {
   virtual void Paint(int width, int height) = 0;
   // Whether the pointer should stay inside the window now (while a game runs).
   virtual bool HoldsPointer() const { return false; }
+  virtual void KeyPressed(PlayerKey /*key*/) {}
+  // The window lost the keyboard focus, or was minimised.
+  virtual void FocusLost() {}
 };
 
 // The application object: title, main window with its OpenGL 3.3 core context, and the
@@ -65,10 +76,10 @@ class Application {
   const std::string& Title() const { return title_; }
 
   // The desktop's full screen on the display the pointer was on at start (else the first),
-  // always on top, hidden until shown; or, with `windowed`, a normal decorated window of that
-  // size in the middle of that display. Throws OpenGLMissing when OpenGL 3.3 is not available
-  // or the graphics driver fails, PlatformError when no window can be made at all. With
-  // ZARVEN_GL_DEBUG set the context is a debug context whose error messages go to stderr.
+  // on top of other windows while it has the focus, hidden until shown; or, with `windowed`, a
+  // normal decorated window of that size in the middle of that display. Throws OpenGLMissing when OpenGL 3.3 is not
+  // available or the graphics driver fails, PlatformError when no window can be made at all. With ZARVEN_GL_DEBUG set
+  // the context is a debug context whose error messages go to stderr.
   void CreateMainWindow(std::optional<WindowSize> windowed = std::nullopt);
   // The display the game plays on (SDL's number), chosen when the application starts.
   int Display() const { return display_; }
@@ -80,6 +91,13 @@ class Application {
   EscapeKey& Keys() { return keys_; }
   int ViewWidth() const { return width_; }
   int ViewHeight() const { return height_; }
+  // Switches the main window to the desktop's full screen, or to a normal window of
+  // `windowed`'s size in the middle of the display. The view's new size follows when the
+  // window system has made the change.
+  void SetFullScreen(bool on, WindowSize windowed);
+  bool FullScreen() const { return fullScreen_; }
+  // The display's whole rectangle (what a full screen covers).
+  Rect DisplayRect() const;
 
   // Only once the creation handler has finished does the window become the application's
   // main window; closing it before that only hides it.
@@ -100,6 +118,8 @@ class Application {
   // Called when the window is exposed or focused: the first time it is shown full screen,
   // asks the window manager for full screen again.
   void AskForFullScreenOnceShown();
+  void NoteFocus(bool focused);
+  void KeyDown(const SDL_KeyboardEvent& key);
 
   std::string title_;
   SDL_Window* window_ = nullptr;
@@ -111,6 +131,7 @@ class Application {
   int width_ = 0, height_ = 0;
   int display_ = 0;
   bool confined_ = false;
+  bool focused_ = false;
   bool fullScreen_ = false;
   bool fullScreenAskedAgain_ = false;
   bool shown_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What the windows need of the window system beneath SDL and FLTK: the video driver to ask
 // for, catching the errors a graphics driver reports while the main window is made, the
-// window manager's full screen, and the frame a dialog window gets. Each system's folder
+// window manager's full screen and "in front" state, and the frame a dialog window gets. Each system's folder
 // implements these.
 #include <string>
 
@@ -32,6 +32,10 @@ class WindowSystemErrorTrap {
 // first shown, where a window manager may have missed that first request; elsewhere nothing.
 // Call once, when the full-screen window is on screen.
 void AskForFullScreenAgain(SDL_Window* window);
+
+// Asks the window manager to keep the shown `window` in front of other windows, or no longer;
+// for a full-screen window, which SDL keeps as it was made. Where nobody can be asked, nothing.
+void KeepInFront(SDL_Window* window, bool inFront);
 
 // Asks the window manager to frame the shown `window` as a dialog: a fixed frame with a title
 // and a close box, no maximise or minimise.

@@ -154,6 +154,12 @@ void GameScene::DescribeSceneGraph() {
         Hud(root, name.c_str(), {.position = {0, 150.0f + 50.0f * static_cast<float>(rank)}, .scale = {1, 1}}, "",
             &hudFont);
   }
+  // Where the title banner stands between games; the banner is hidden while a game runs.
+  pauseNotice = {
+      Hud(root, "pauseTitle", {.position = {50, 100}, .scale = {1.5f, 1.5f}}, "PAUSED", &hudFont),
+      Hud(root, "pauseResume", {.position = {50, 200}, .scale = {1, 1}}, "CLICK OR PRESS P TO PLAY ON", &hudFont),
+      Hud(root, "pauseEscape", {.position = {50, 250}, .scale = {1, 1}}, "ESCAPE ENDS THE GAME", &hudFont)};
+  for (HudText* line : pauseNotice) line->Visible = false;
 }
 
 void GameScene::DescribeView() {

@@ -42,6 +42,8 @@ class GameScene {
   HudText* scoreLine = nullptr;
   HudText* titleBanner = nullptr;
   std::array<HudText*, 9> hiscoreLines{};  // the high-score list, rank 1 first
+  // Shown only while a game is paused: what happened, and how to go on.
+  std::array<HudText*, 3> pauseNotice{};
 
  private:
   // The description in three parts, in this order.

@@ -48,6 +48,15 @@ void PollMusic(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePre
 
 void PlayShotSound(MediaControl& mci) { mci.SendCommand("play schuss from 0", nullptr, 0); }
 
+void PauseMusic(MediaControl& mci) { mci.SendCommand("pause musik", nullptr, 0); }
+
+void ResumeMusic(MediaControl& mci) { mci.SendCommand("resume musik", nullptr, 0); }
+
+void SetSoundOn(MediaControl& mci, bool on) {
+  mci.SendCommand(on ? "setaudio musik on" : "setaudio musik off", nullptr, 0);
+  mci.SendCommand(on ? "setaudio schuss on" : "setaudio schuss off", nullptr, 0);
+}
+
 void CloseAudio(MediaControl& mci) {
   mci.SendCommand("close musik", nullptr, 0);
   mci.SendCommand("close schuss", nullptr, 0);

@@ -16,6 +16,13 @@ void PollMusic(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePre
 // On every shot: starts the shot sound from its beginning, cutting off the previous one.
 void PlayShotSound(MediaControl& mci);
 
+// While a game is paused: holds the music where it is; resuming goes on from there.
+void PauseMusic(MediaControl& mci);
+void ResumeMusic(MediaControl& mci);
+
+// Turns the music and the shot sound off together, or on again.
+void SetSoundOn(MediaControl& mci, bool on);
+
 // At shutdown: closes the music, then the shot sound.
 void CloseAudio(MediaControl& mci);
 

@@ -73,9 +73,13 @@ ParsedMediaCommand ParseMediaCommand(std::string_view text) {
   } else if (Is(w[0], "status")) {
     if (w.size() != 3 || !Is(w[2], "mode")) return Bad();
     c.verb = MediaVerb::Status;
-  } else if (Is(w[0], "close")) {
+  } else if (Is(w[0], "close") || Is(w[0], "pause") || Is(w[0], "resume")) {
     if (w.size() != 2) return Bad();
-    c.verb = MediaVerb::Close;
+    c.verb = Is(w[0], "close") ? MediaVerb::Close : Is(w[0], "pause") ? MediaVerb::Pause : MediaVerb::Resume;
+  } else if (Is(w[0], "setaudio")) {
+    if (w.size() != 3 || !(Is(w[2], "on") || Is(w[2], "off"))) return Bad();
+    c.verb = MediaVerb::SetAudio;
+    c.audioOn = Is(w[2], "on");
   } else {
     return {kMediaUnknownCommand, {}};
   }

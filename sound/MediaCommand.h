@@ -4,6 +4,8 @@
 //   play NAME from 0
 //   status NAME mode
 //   close NAME
+//   pause NAME, resume NAME        music only: holds the piece where it is, and goes on from there
+//   setaudio NAME off|on           silences the device's output, and gives it back
 // Words are separated by blanks; keywords and aliases are matched without regard to case.
 #include <cstdint>
 #include <string>
@@ -23,13 +25,14 @@ enum MediaError : std::uint32_t {
   kMediaNoSoundOutput = 7,      // the sound output could not be started at all
 };
 
-enum class MediaVerb { Open, Play, Status, Close };
+enum class MediaVerb { Open, Play, Status, Close, Pause, Resume, SetAudio };
 
 struct MediaCommand {
   MediaVerb verb = MediaVerb::Open;
-  std::string alias;  // as written; compare with AliasKey
-  std::string file;   // open only
-  std::string type;   // open only, lower case; empty when not given
+  std::string alias;    // as written; compare with AliasKey
+  std::string file;     // open only
+  std::string type;     // open only, lower case; empty when not given
+  bool audioOn = true;  // setaudio only: "on" or "off"
 };
 
 struct ParsedMediaCommand {

@@ -131,14 +131,19 @@ struct MediaCommandInterpreter::Device {
   std::chrono::duration<double> length{};
   std::uint64_t startBytes = 0;  // the mixer's output count when the piece last started
   bool startUnseen = false;      // started since its mode was last asked for
+  bool paused = false;
+  std::uint64_t pausedBytes = 0;  // the mixer's output count when it was paused
+  bool silent = false;            // its output is off
 };
 
 namespace {
 
 // Runs on the mixer's thread after every buffer it mixed.
-void CountMixed(void* total, Uint8* /*stream*/, int bytes) {
-  static_cast<std::atomic<std::uint64_t>*>(total)->fetch_add(static_cast<std::uint64_t>(bytes),
-                                                             std::memory_order_relaxed);
+void CountMixed(void* output, Uint8* stream, int bytes) {
+  auto* o = static_cast<MixerOutput*>(output);
+  o->bytesMixed.fetch_add(static_cast<std::uint64_t>(bytes), std::memory_order_relaxed);
+  if (o->silenced.load(std::memory_order_relaxed))
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));  // signed samples
 }
 
 }  // namespace
@@ -168,13 +173,13 @@ MediaCommandInterpreter::MediaCommandInterpreter() {
     Mix_QuerySpec(&frequency, &format, &channels);
     framesPerSecond_ = frequency;
     bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    Mix_SetPostMix(CountMixed, &bytesMixed_);
+    Mix_SetPostMix(CountMixed, &output_);
   }
 }
 
 double MediaCommandInterpreter::SecondsMixedSince(std::uint64_t bytes) const {
   if (framesPerSecond_ <= 0 || bytesPerFrame_ <= 0) return 0.0;
-  const std::uint64_t frames = (bytesMixed_.load(std::memory_order_relaxed) - bytes) / bytesPerFrame_;
+  const std::uint64_t frames = (output_.bytesMixed.load(std::memory_order_relaxed) - bytes) / bytesPerFrame_;
   return static_cast<double>(frames) / framesPerSecond_;
 }
 
@@ -212,12 +217,19 @@ std::uint32_t MediaCommandInterpreter::Run(std::string_view text, std::string& a
       // A piece started since the last question is playing, even where it has already
       // ended: a frame longer than a short piece would otherwise only ever see it stopped,
       // and the music watch, which waits for the mode to change, would never start it again.
-      answer = device.startUnseen ? "playing" : Mode(device);
+      answer = device.startUnseen && !device.paused ? "playing" : Mode(device);
       device.startUnseen = false;
       return kMediaOk;
     case MediaVerb::Close:
       Release(device);
       devices_.erase(found);
+      SilenceWhenAllOff();
+      return kMediaOk;
+    case MediaVerb::Pause: return Pause(device);
+    case MediaVerb::Resume: return Resume(device);
+    case MediaVerb::SetAudio:
+      SetAudio(device, command.audioOn);
+      SilenceWhenAllOff();
       return kMediaOk;
     case MediaVerb::Open: break;
   }
@@ -263,6 +275,7 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
     if (device->channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(device->channel + 1);
   }
   devices_.emplace(key, std::move(device));
+  SilenceWhenAllOff();
   return kMediaOk;
 }
 
@@ -284,21 +297,65 @@ std::uint32_t MediaCommandInterpreter::Play(Device& device) {
     constexpr double kJustStartedSeconds = 0.25;
     if (Mode(device) == "playing" && SecondsMixedSince(device.startBytes) < kJustStartedSeconds) return kMediaOk;
     // Starting a piece always begins it from its first tick and stops any other music.
+    Mix_VolumeMusic(device.silent ? 0 : MIX_MAX_VOLUME);
+    for (auto& entry : devices_)
+      if (entry.second->isMusic) entry.second->paused = false;  // the one music stream starts over
     if (Mix_PlayMusic(device.music.get(), 0) != 0) {
       currentMusic_ = nullptr;
       return kMediaCannotOpenFile;
     }
     currentMusic_ = &device;
-    device.startBytes = bytesMixed_.load(std::memory_order_relaxed);
+    device.startBytes = output_.bytesMixed.load(std::memory_order_relaxed);
     device.startUnseen = true;
     return kMediaOk;
   }
   // A fixed channel: playing the sound again cuts off the previous playing of it.
+  device.paused = false;
   if (Mix_PlayChannel(device.channel, device.chunk.get(), 0) < 0) return kMediaCannotOpenFile;
   return kMediaOk;
 }
 
+std::uint32_t MediaCommandInterpreter::Pause(Device& device) {
+  if (device.paused || Mode(device) != "playing") return kMediaOk;  // nothing to hold
+  if (device.isMusic)
+    Mix_PauseMusic();
+  else
+    Mix_Pause(device.channel);
+  device.paused = true;
+  device.pausedBytes = output_.bytesMixed.load(std::memory_order_relaxed);
+  return kMediaOk;
+}
+
+std::uint32_t MediaCommandInterpreter::Resume(Device& device) {
+  if (!device.paused) return kMediaOk;
+  device.paused = false;
+  if (device.isMusic) {
+    // The mixer goes on mixing silence while the piece is held: that time is not the piece's.
+    device.startBytes += output_.bytesMixed.load(std::memory_order_relaxed) - device.pausedBytes;
+    Mix_ResumeMusic();
+  } else {
+    Mix_Resume(device.channel);
+  }
+  return kMediaOk;
+}
+
+void MediaCommandInterpreter::SetAudio(Device& device, bool on) {
+  device.silent = !on;
+  const int volume = on ? MIX_MAX_VOLUME : 0;
+  if (!device.isMusic)
+    Mix_Volume(device.channel, volume);
+  else if (currentMusic_ == &device)
+    Mix_VolumeMusic(volume);  // else set when it starts
+}
+
+void MediaCommandInterpreter::SilenceWhenAllOff() {
+  const bool allOff = !devices_.empty() && std::all_of(devices_.begin(), devices_.end(),
+                                                       [](const auto& entry) { return entry.second->silent; });
+  output_.silenced.store(allOff, std::memory_order_relaxed);
+}
+
 std::string_view MediaCommandInterpreter::Mode(const Device& device) const {
+  if (device.paused) return "paused";
   if (device.isMusic) {
     // The synthesizer holds the piece open for its note tails and a fixed wait after the
     // last event; the piece is over for us once its own length has been mixed, however far
@@ -314,10 +371,12 @@ void MediaCommandInterpreter::Release(Device& device) {
   if (device.isMusic) {
     if (currentMusic_ == &device) {
       Mix_HaltMusic();
+      Mix_VolumeMusic(MIX_MAX_VOLUME);
       currentMusic_ = nullptr;
     }
   } else if (device.channel >= 0) {
     Mix_HaltChannel(device.channel);
+    Mix_Volume(device.channel, MIX_MAX_VOLUME);  // the channel may serve another sound later
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's media command interpreter on SDL2_mixer: opens music and sound files under
-// aliases, plays them from the start, reports whether they are playing and closes them.
+// aliases, plays them from the start, pauses and resumes them, turns their output off and on,
+// reports whether they are playing and closes them.
 // MIDI pieces play through FluidSynth with a General MIDI soundfont; sounds play as
 // chunks, each on a mixer channel of its own, so that playing one again cuts it off and
 // starts it over. Where no sound device opens, it plays into SDL's dummy driver: the
@@ -33,6 +34,14 @@ SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<
 // Debian's choice of General MIDI soundfont (default-GM.sf2), then TimGM6mb.
 const std::vector<std::string>& DefaultSoundFonts();
 
+// What the mixer's thread counts after every buffer it mixed: the bytes of output, and whether
+// to silence the buffer as a whole (every open device is off: a synthesizer at no volume still
+// leaves the faintest noise, and the game's mute is true silence).
+struct MixerOutput {
+  std::atomic<std::uint64_t> bytesMixed{0};
+  std::atomic<bool> silenced{false};
+};
+
 class MediaCommandInterpreter final : public MediaControl {
  public:
   MediaCommandInterpreter();
@@ -53,6 +62,10 @@ class MediaCommandInterpreter final : public MediaControl {
   std::uint32_t Run(std::string_view text, std::string& answer);
   std::uint32_t Open(const MediaCommand& command);
   std::uint32_t Play(Device& device);
+  std::uint32_t Pause(Device& device);
+  std::uint32_t Resume(Device& device);
+  void SetAudio(Device& device, bool on);
+  void SilenceWhenAllOff();
   std::string_view Mode(const Device& device) const;
   void Release(Device& device);
   int FreeChannel() const;
@@ -62,7 +75,7 @@ class MediaCommandInterpreter final : public MediaControl {
 
   // Bytes of output the mixer has produced since it opened, counted on its own thread: a
   // piece has played as much as has been mixed of it, however late or early the game asks.
-  std::atomic<std::uint64_t> bytesMixed_{0};
+  MixerOutput output_;
   int framesPerSecond_ = 0;
   int bytesPerFrame_ = 0;
   bool soundReady_ = false;

@@ -75,6 +75,25 @@ void AskForFullScreenAgain(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void KeepInFront(SDL_Window* window, bool inFront) {
+  // SDL leaves a full-screen window's "above" state as it was made, so it is asked of the
+  // window manager here, the way the desktop's own pagers ask: a request to the root window.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  ::Display* display = info.info.x11.display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = info.info.x11.window;
+  e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = inFront ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+  e.xclient.data.l[3] = 1;  // from a normal program
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+  XFlush(display);
+}
+
 void MarkAsDialog(Fl_Window& window) {
   // A fixed dialog frame with a close box and nothing else, for window managers that read the
   // Motif hints; FLTK itself already keeps the window from being resized.

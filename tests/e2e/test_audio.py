@@ -1,6 +1,6 @@
 """What the program plays, captured with SDL's disk audio driver: the music from start-up on, a
-short piece that starts again after its end, silent clicks between games, and the shot's sound
-during a game.
+short piece that starts again after its end, silent clicks between games, the shot's sound
+during a game, and M, which silences both and brings them back.
 
 The disk driver writes the mixer's output (signed 16-bit little-endian stereo at 44100 Hz) to
 a file, roughly in real time; on a busy machine it falls behind the clock. Each check takes the
@@ -192,6 +192,36 @@ class Sound(unittest.TestCase):
                     self.assertGreater(max(level[cut + 1:cut + 31]), peak / 4,
                                        f"the note starting at {start / 100:.2f} s {when} is cut off after "
                                        f"{(cut + 1 - start) * 10} ms for good: {level[start:cut + 31]}")
+
+    def silent_from_now(self, capture, what, seconds=0.5):
+        """Waits until the newest `seconds` of output are silent, and returns where they end."""
+        def newest_silent():
+            end = capture.size()
+            start = end - int(seconds * RATE) * FRAME
+            return end if start > 0 and max(map(abs, capture.read(start, end))) == 0 else None
+        return harness.wait_for(newest_silent, step=0.1, what=what)
+
+    def test_m_mutes_the_music_and_the_shot_at_once_and_unmutes_them(self):
+        capture, game = self.start()
+        game.answer_name_dialog()
+        self.wait_banner(True)
+        self.assertGreater(max(levels(capture.after(capture.size(), 1.0))), 300, "music before M")
+        self.display.xdotool("key", "m")
+        silent = self.silent_from_now(capture, "silence after M")
+        # Silent from then on: the music's notes go on unheard, and a shot is not heard either.
+        game.click(512, 300)
+        self.wait_banner(False)
+        game.click(512, 300)
+        self.display.wait_frames(game.window)  # the click is handled before the frames after it
+        shot = capture.size()  # the shot has started by this point of the output
+        heard = capture.after(silent, (shot - silent) / (RATE * FRAME) + shot_seconds() + 1.0)
+        self.assertEqual(max(map(abs, heard)), 0, "silence while muted, a shot included")
+        self.display.xdotool("key", "m")
+        self.assertGreater(max(levels(capture.after(capture.first_sound(capture.size()), 1.0))), 300,
+                           "music again after the second M")
+        self.display.xdotool("key", "Escape")
+        self.wait_banner(True)
+        self.assertEqual(game.quit_by_escape(), 0)
 
     def test_without_music_only_shots_are_heard(self):
         capture, game = self.start(omit=["DB2.mid"])

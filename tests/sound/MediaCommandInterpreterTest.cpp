@@ -200,6 +200,75 @@ TEST_F(Interpreter, MusicAndShotPlayTogether) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// Bytes of the disk driver's output so far.
+std::uintmax_t OutputSize(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
+// Waits until the driver has written `seconds` more of 16-bit stereo at 44100 Hz.
+bool WaitForOutput(const std::string& path, double seconds) {
+  const std::uintmax_t wanted = OutputSize(path) + static_cast<std::uintmax_t>(seconds * 44100) * 4;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (OutputSize(path) < wanted) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A held piece answers "paused", is silent, and the time it was held is not its own: after
+// "resume" it plays the rest of its length.
+TEST_F(Interpreter, PausedMusicIsSilentAndGoesOnWhereItWas) {
+  testing::WriteFile("longer.mid", testing::ShortPiece(100000, 4));  // 0.4 s
+  sound::MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendCommand("open longer.mid alias musik", nullptr, 0), sound::kMediaOk);
+  EXPECT_EQ(media.SendCommand("pause musik", nullptr, 0), sound::kMediaOk) << "nothing to hold yet";
+  EXPECT_EQ(Mode(media, "musik"), "stopped");
+  ASSERT_EQ(media.SendCommand("play musik from 0", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("pause musik", nullptr, 0), sound::kMediaOk);
+  EXPECT_EQ(Mode(media, "musik"), "paused");
+  ASSERT_TRUE(WaitForOutput(output, 0.1));  // what was mixed before the pause is written by now
+  const std::uintmax_t heldFrom = OutputSize(output);
+  ASSERT_TRUE(WaitForOutput(output, 0.6));  // longer than the whole piece
+  EXPECT_EQ(Mode(media, "musik"), "paused");
+  std::ifstream in(output, std::ios::binary);
+  std::vector<char> held(44100 * 4 / 2);  // 0.5 s
+  in.seekg(static_cast<std::streamoff>(heldFrom));
+  ASSERT_TRUE(in.read(held.data(), static_cast<std::streamsize>(held.size())));
+  EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](char b) { return b == 0; })) << "silent while held";
+  ASSERT_EQ(media.SendCommand("resume musik", nullptr, 0), sound::kMediaOk);
+  EXPECT_EQ(Mode(media, "musik"), "playing");
+  ASSERT_TRUE(WaitForMode(media, "musik", "stopped"));
+}
+
+TEST_F(Interpreter, OutputOffSilencesEachDeviceUntilItIsOnAgain) {
+  {
+    sound::MediaCommandInterpreter media;
+    ASSERT_EQ(media.SendCommand("open piece.mid alias musik", nullptr, 0), sound::kMediaOk);
+    ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias schuss", nullptr, 0), sound::kMediaOk);
+    ASSERT_EQ(media.SendCommand("setaudio musik off", nullptr, 0), sound::kMediaOk);
+    ASSERT_EQ(media.SendCommand("setaudio schuss off", nullptr, 0), sound::kMediaOk);
+    ASSERT_EQ(media.SendCommand("play musik from 0", nullptr, 0), sound::kMediaOk);
+    ASSERT_EQ(media.SendCommand("play schuss from 0", nullptr, 0), sound::kMediaOk);
+    EXPECT_EQ(Mode(media, "musik"), "playing") << "a silenced device still plays";
+    ASSERT_TRUE(WaitForMode(media, "musik", "stopped"));
+    ASSERT_TRUE(WaitForMode(media, "schuss", "stopped"));
+    ASSERT_TRUE(WaitForOutput(output, 0.1));
+  }
+  EXPECT_EQ(Loudest(output), 0) << output;
+
+  sound::MediaCommandInterpreter media;
+  ASSERT_EQ(media.SendCommand("open shot.wav type waveaudio alias schuss", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("setaudio schuss off", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("setaudio schuss on", nullptr, 0), sound::kMediaOk);
+  ASSERT_EQ(media.SendCommand("play schuss from 0", nullptr, 0), sound::kMediaOk);
+  ASSERT_TRUE(WaitForMode(media, "schuss", "stopped"));
+  ASSERT_TRUE(WaitForOutput(output, 0.1));
+  EXPECT_EQ(Loudest(output), kShotAmplitude) << output;
+}
+
 TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   sound::MediaCommandInterpreter media;

@@ -14,6 +14,7 @@ struct ParseCase {
   std::string alias = {};
   std::string file = {};
   std::string type = {};
+  bool audioOn = true;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
@@ -29,19 +30,24 @@ TEST_P(ParseMedia, ReadsTheCommandOrRefusesIt) {
   EXPECT_EQ(parsed.command.alias, c.alias);
   EXPECT_EQ(parsed.command.file, c.file);
   EXPECT_EQ(parsed.command.type, c.type);
+  EXPECT_EQ(parsed.command.audioOn, c.audioOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GameCommands, ParseMedia,
-    ::testing::Values(ParseCase{"open DB2.mid alias musik", sound::kMediaOk, sound::MediaVerb::Open, "musik",
-                                "DB2.mid"},
-                      ParseCase{"open launch.wav type waveaudio alias schuss", sound::kMediaOk, sound::MediaVerb::Open,
-                                "schuss", "launch.wav", "waveaudio"},
-                      ParseCase{"OPEN x.WAV Alias Sfx TYPE WaveAudio", sound::kMediaOk, sound::MediaVerb::Open, "Sfx",
-                                "x.WAV", "waveaudio"},
-                      ParseCase{"  play\tmusik  from 0 ", sound::kMediaOk, sound::MediaVerb::Play, "musik"},
-                      ParseCase{"status musik mode", sound::kMediaOk, sound::MediaVerb::Status, "musik"},
-                      ParseCase{"close schuss", sound::kMediaOk, sound::MediaVerb::Close, "schuss"}));
+    ::testing::Values(
+        ParseCase{"open DB2.mid alias musik", sound::kMediaOk, sound::MediaVerb::Open, "musik", "DB2.mid"},
+        ParseCase{"open launch.wav type waveaudio alias schuss", sound::kMediaOk, sound::MediaVerb::Open, "schuss",
+                  "launch.wav", "waveaudio"},
+        ParseCase{"OPEN x.WAV Alias Sfx TYPE WaveAudio", sound::kMediaOk, sound::MediaVerb::Open, "Sfx", "x.WAV",
+                  "waveaudio"},
+        ParseCase{"  play\tmusik  from 0 ", sound::kMediaOk, sound::MediaVerb::Play, "musik"},
+        ParseCase{"status musik mode", sound::kMediaOk, sound::MediaVerb::Status, "musik"},
+        ParseCase{"close schuss", sound::kMediaOk, sound::MediaVerb::Close, "schuss"},
+        ParseCase{"pause musik", sound::kMediaOk, sound::MediaVerb::Pause, "musik"},
+        ParseCase{"Resume MUSIK", sound::kMediaOk, sound::MediaVerb::Resume, "MUSIK"},
+        ParseCase{"setaudio schuss off", sound::kMediaOk, sound::MediaVerb::SetAudio, "schuss", "", "", false},
+        ParseCase{"setaudio musik ON", sound::kMediaOk, sound::MediaVerb::SetAudio, "musik"}));
 
 INSTANTIATE_TEST_SUITE_P(Refused, ParseMedia,
                          ::testing::Values(ParseCase{"", sound::kMediaUnknownCommand},
@@ -60,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(Refused, ParseMedia,
                                            ParseCase{"status musik", sound::kMediaBadParameter},
                                            ParseCase{"status musik position", sound::kMediaBadParameter},
                                            ParseCase{"close", sound::kMediaBadParameter},
-                                           ParseCase{"close musik schuss", sound::kMediaBadParameter}));
+                                           ParseCase{"close musik schuss", sound::kMediaBadParameter},
+                                           ParseCase{"pause", sound::kMediaBadParameter},
+                                           ParseCase{"resume musik now", sound::kMediaBadParameter},
+                                           ParseCase{"setaudio musik", sound::kMediaBadParameter},
+                                           ParseCase{"setaudio musik volume to 0", sound::kMediaBadParameter},
+                                           ParseCase{"setaudio musik loud", sound::kMediaBadParameter}));
 
 }  // namespace
 }  // namespace zarven::sound
