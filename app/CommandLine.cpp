@@ -19,6 +19,8 @@ std::optional<int> Side(std::string_view text) {
   return value;
 }
 
+}  // namespace
+
 std::optional<platform::WindowSize> ParseWindowSize(std::string_view text) {
   const auto x = text.find_first_of("xX");
   if (x == std::string_view::npos) return std::nullopt;
@@ -27,8 +29,6 @@ std::optional<platform::WindowSize> ParseWindowSize(std::string_view text) {
   if (!width || !height) return std::nullopt;
   return platform::WindowSize{*width, *height};
 }
-
-}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine result;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Services.h"
@@ -27,6 +28,10 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// "WIDTHxHEIGHT" (or "X"), each side digits only, from kMinWindowSide to kMaxWindowSide;
+// nothing when the text is not such a size.
+std::optional<platform::WindowSize> ParseWindowSize(std::string_view text);
 
 // `args` are the arguments after the program's name. Throws UsageError on a mistake.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -19,22 +19,6 @@ std::optional<std::string> Variable(const char* name) {
   return std::string(value);
 }
 
-// Creates `folder` and whatever is missing above it, each new folder private to the player
-// (0700, as the base directory rules ask of folders made for user data). Returns why it could
-// not, or an empty text.
-std::string MakePrivateFolders(const fs::path& folder) {
-  std::error_code error;
-  if (fs::is_directory(folder, error)) return {};
-  if (folder.has_parent_path() && folder.parent_path() != folder) {
-    if (std::string why = MakePrivateFolders(folder.parent_path()); !why.empty()) return why;
-  }
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return "cannot create the folder " + folder.string() + ": " + std::strerror(errno);
-  if (!fs::is_directory(folder, error))
-    return "cannot use " + folder.string() + " as a folder: something else of that name is there";
-  return {};
-}
-
 // Points `link` at `target`, replacing an older link in one step (never leaving the name
 // missing); a link that is already right is left alone, and a file of that name that is not
 // a link is the player's own and stays. Returns why it could not, or an empty text.
@@ -54,6 +38,17 @@ std::string RefreshLink(const fs::path& link, const fs::path& target) {
   return "cannot link " + link.string() + " to the installed " + target.string() + ": " + error.message();
 }
 
+// `$variable`/zarven3d/`file` when the variable is an absolute path, else
+// home/`fallback`/zarven3d/`file`; empty without a home folder.
+fs::path PlayerFile(const std::optional<std::string>& variable, const PlayerEnvironment& environment,
+                    const char* fallback, const char* file) {
+  if (variable && fs::path(*variable).is_absolute()) return fs::path(*variable) / "zarven3d" / file;
+  std::error_code error;
+  if (!environment.home || !fs::path(*environment.home).is_absolute() || !fs::is_directory(*environment.home, error))
+    return {};
+  return fs::path(*environment.home) / fallback / "zarven3d" / file;
+}
+
 GameFolders Folders(const fs::path& working, const std::string& hiscoreFile = "hiscore.lst") {
   GameFolders folders;
   folders.working = working;
@@ -68,9 +63,32 @@ std::string CannotSave(const std::string& why) {
 
 }  // namespace
 
+std::string MakePrivateFolders(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_directory(folder, error)) return {};
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    if (std::string why = MakePrivateFolders(folder.parent_path()); !why.empty()) return why;
+  }
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    return "cannot create the folder " + folder.string() + ": " + std::strerror(errno);
+  if (!fs::is_directory(folder, error))
+    return "cannot use " + folder.string() + " as a folder: something else of that name is there";
+  return {};
+}
+
+fs::path SettingsFilePath(const PlayerEnvironment& environment) {
+  return PlayerFile(environment.xdgConfigHome, environment, ".config", "zarven3d.conf");
+}
+
+fs::path LogFilePath(const PlayerEnvironment& environment) {
+  return PlayerFile(environment.xdgStateHome, environment, ".local/state", "zarven3d.log");
+}
+
 PlayerEnvironment CurrentPlayerEnvironment() {
   PlayerEnvironment environment;
   environment.xdgDataHome = Variable("XDG_DATA_HOME");
+  environment.xdgConfigHome = Variable("XDG_CONFIG_HOME");
+  environment.xdgStateHome = Variable("XDG_STATE_HOME");
   environment.home = Variable("HOME");
   if (!environment.home) {
     if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr && *user->pw_dir)

@@ -30,8 +30,10 @@ class PlayerFolderError : public std::runtime_error {
 };
 
 struct PlayerEnvironment {
-  std::optional<std::string> xdgDataHome;  // $XDG_DATA_HOME; ignored unless an absolute path
-  std::optional<std::string> home;         // $HOME, or the password database's home folder
+  std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME; ignored unless an absolute path
+  std::optional<std::string> home;             // $HOME, or the password database's home folder
+  std::optional<std::string> xdgConfigHome{};  // $XDG_CONFIG_HOME; likewise
+  std::optional<std::string> xdgStateHome{};   // $XDG_STATE_HOME; likewise
 };
 
 // The environment of this process.
@@ -53,5 +55,19 @@ struct GameFolders {
 // link) is kept. Throws PlayerFolderError only when the installed data files are missing.
 GameFolders ChooseWorkingFolder(const std::filesystem::path& current, const std::filesystem::path& installedData,
                                 const PlayerEnvironment& environment);
+
+// The settings kept between runs: $XDG_CONFIG_HOME/zarven3d/zarven3d.conf (by default
+// ~/.config/zarven3d/zarven3d.conf). Empty without a home folder (and no absolute
+// $XDG_CONFIG_HOME): the settings then live in memory only.
+std::filesystem::path SettingsFilePath(const PlayerEnvironment& environment);
+
+// The log of what the game writes on its error output: $XDG_STATE_HOME/zarven3d/zarven3d.log
+// (by default ~/.local/state/zarven3d/zarven3d.log). Empty without a home folder.
+std::filesystem::path LogFilePath(const PlayerEnvironment& environment);
+
+// Creates `folder` and whatever is missing above it, each new folder private to the player
+// (0700, as the base directory rules ask of folders made for user data). Returns why it could
+// not, naming the folder, or an empty text.
+std::string MakePrivateFolders(const std::filesystem::path& folder);
 
 }  // namespace zarven::app

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@
 #include "app/GameWindow.h"
 #include "app/PlayerFolder.h"
 #include "app/ScreenMode.h"
+#include "app/Settings.h"
 #include "dialogs/ErrorBox.h"
 #include "dialogs/NameDialog.h"
+#include "formats/Windows1252.h"
 #include "game/Game.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/DialogPlace.h"
+#include "platform/ErrorLog.h"
 #include "sound/MediaCommandInterpreter.h"
 
 #ifndef ZARVEN_DATA_FROM_PROGRAM
@@ -31,6 +35,26 @@ using namespace zarven;
 namespace fs = std::filesystem;
 
 namespace {
+
+// One line on the error output, in the program's form; nothing for an empty text.
+void Say(const std::string& line) {
+  if (!line.empty()) std::fprintf(stderr, "Zarven 3D: %s\n", line.c_str());
+}
+
+// The log of this run, from before anything else is written; none, and one line saying why,
+// when it cannot be kept.
+std::unique_ptr<platform::ErrorLog> StartLog() {
+  const fs::path file = app::LogFilePath(app::CurrentPlayerEnvironment());
+  std::string why =
+      file.empty() ? "there is no home folder to keep it in" : app::MakePrivateFolders(file.parent_path());
+  std::unique_ptr<platform::ErrorLog> log;
+  if (why.empty()) {
+    log = std::make_unique<platform::ErrorLog>(file.string(), "Zarven 3D");
+    why = log->Problem();
+  }
+  if (!why.empty()) Say("no log is kept this run: " + why);
+  return log;
+}
 
 // The installed data files lie at a fixed place relative to the installed program, whatever
 // the prefix it was installed under.
@@ -57,12 +81,15 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
   }
 }
 
-int Play(const std::optional<platform::WindowSize>& window) {
+int Play(const std::optional<platform::WindowSize>& commandLineWindow) {
   platform::Application application("Zarven 3D");
   platform::SdlDesktop screen(application.Display());  // the display the game plays on
   dialogs::ErrorBox errorBox(application.Title(), &screen);
   const std::optional<app::GameFolders> folders = EnterWorkingFolder(errorBox);
   if (!folders) return 1;
+  app::SettingsFile settings(app::SettingsFilePath(app::CurrentPlayerEnvironment()));
+  Say(settings.Load());
+  const std::optional<platform::WindowSize> window = app::StartWindow(commandLineWindow, settings.Values());
   try {
     if (window)
       application.CreateMainWindow(*window);
@@ -76,25 +103,35 @@ int Play(const std::optional<platform::WindowSize>& window) {
   // keep SDL's window from ever being mapped.
   if (!folders->cannotSave.empty()) errorBox.ShowError(folders->cannotSave);
   platform::SystemTicks ticks;
-  // In a window, everything is laid out as on a desktop of the window's size.
-  app::ScreenMode screenMode(application, screen, window, std::nullopt);
+  // In a window, everything is laid out as on a desktop of the window's size. The player's
+  // switches between full screen and a window are remembered.
+  app::ScreenMode screenMode(application, screen, window, settings.Values().window);
+  screenMode.changed = [&settings](bool fullScreen, platform::WindowSize size) {
+    Say(settings.SetScreen(fullScreen, size));
+  };
   sound::MediaCommandInterpreter media;  // closed after the window, before the platform
   for (const std::string& warning : media.Warnings()) std::fprintf(stderr, "Zarven 3D: %s\n", warning.c_str());
   {
     game::Game game(
         game::GameServices{
             ticks, application.Keys(), screenMode, errorBox, media, [&application] { application.CloseMainWindow(); },
-            [&application, &screen] {
-              // The frame clock and the timer go on while the dialog is open.
+            [&application, &screen, &settings] {
+              // The frame clock and the timer go on while the dialog is open. It offers the
+              // name entered last time, and the name entered now is remembered.
               const platform::DialogPlace place{screen.ScreenRect(), platform::DesktopTextScale()};
-              return dialogs::AskPlayerName([&application] { application.ProcessMessages(); },
-                                            [&application] { return !application.Terminated(); }, &place);
+              std::string name = dialogs::AskPlayerName([&application] { application.ProcessMessages(); },
+                                                        [&application] { return !application.Terminated(); }, &place,
+                                                        settings.Values().playerName.value_or(dialogs::kInitialName));
+              if (!application.Terminated()) Say(settings.SetPlayerName(formats::Windows1252ToUtf8(name)));
+              return name;
             }},
         game::ScoreFile{.path = folders->hiscoreFile, .canSave = folders->cannotSave.empty()});
     // The view fills the window from the start, before its first drawing.
     game.Scene().view.Width = application.ViewWidth();
     game.Scene().view.Height = application.ViewHeight();
     app::GameWindow gameWindow(game, screenMode);
+    game.SetMuted(settings.Values().muted);  // start-up opens the sound devices as kept
+    gameWindow.muteChanged = [&settings](bool muted) { Say(settings.SetMuted(muted)); };
     application.SetEvents(&gameWindow, &game.SecondTimer());
     game.Start();
     application.MakeMainWindow();
@@ -120,6 +157,7 @@ int main(int argc, char** argv) {
     case app::CommandLine::Action::Version: std::fputs(app::VersionText().c_str(), stdout); return 0;
     case app::CommandLine::Action::Play: break;
   }
+  const std::unique_ptr<platform::ErrorLog> log = StartLog();  // finished on every return below
   try {
     return Play(options.window);
   } catch (const std::exception& e) {  // no display, or the platform failing otherwise

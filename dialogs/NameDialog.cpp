@@ -5,8 +5,10 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <algorithm>
+#include <string>
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogScreen.h"
@@ -24,6 +26,7 @@ constexpr Fl_Font kBoldFont = FL_HELVETICA_BOLD;
 constexpr Fl_Font kHeavyFont = FL_HELVETICA_BOLD;  // the heaviest sans the machine is sure to have
 constexpr int kFormFontSize = 11;
 constexpr int kNoticeFontSize = 13;
+constexpr int kNameCharacters = 12;
 
 const char* const kNotice = "Weitere Spiele und Programme findest du auf der Webseite des Herstellers.";
 
@@ -47,9 +50,17 @@ void CloseUnlessEscape(Fl_Widget* widget, void*) {
 
 void CloseDialog(Fl_Widget* widget, void*) { widget->window()->hide(); }
 
+// The first `count` characters of UTF-8 `text`: what the edit box would have let a player type.
+std::string FirstCharacters(const std::string& text, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count && end < text.size(); ++i)
+    end += static_cast<std::size_t>(std::max(1, fl_utf8len1(text[end])));
+  return text.substr(0, std::min(end, text.size()));
+}
+
 }  // namespace
 
-NameDialog::NameDialog(double scale) : scale_(scale) {
+NameDialog::NameDialog(double scale, const std::string& initialName) : scale_(scale) {
   const auto S = [scale](int value) { return platform::Scaled(scale, value); };
   ReadFltkOptions();  // before the first widget: FLTK would write its preference files
   fl_open_display();  // the labels are measured at the display's fonts below
@@ -70,8 +81,8 @@ NameDialog::NameDialog(double scale) : scale_(scale) {
   nameInput = new NameInput(S(80), S(56), S(217), S(21));
   nameInput->textfont(kFormFont);
   nameInput->textsize(S(kFormFontSize));
-  nameInput->maximum_size(12);  // in characters, not bytes
-  nameInput->value("Noname");
+  nameInput->maximum_size(kNameCharacters);  // in characters, not bytes
+  nameInput->value(FirstCharacters(WithoutControlCharacters(initialName), kNameCharacters).c_str());
 
   header = new BevelPanel(0, 0, S(kClientW), S(33));
   header->Scale(scale);
@@ -111,8 +122,8 @@ bool NameDialog::Shown() const { return window_->shown() != 0; }
 std::string NameDialog::EditText() const { return nameInput->value(); }
 
 std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen,
-                          const platform::DialogPlace* place) {
-  NameDialog InputNameForm(place != nullptr ? place->scale : 1.0);
+                          const platform::DialogPlace* place, const std::string& initialName) {
+  NameDialog InputNameForm(place != nullptr ? place->scale : 1.0, initialName);
   InputNameForm.Show(place != nullptr ? &place->screen : nullptr);
   while (InputNameForm.Shown()) {
     Fl::wait(0.005);

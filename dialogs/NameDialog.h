@@ -16,12 +16,17 @@ class BevelPanel;
 class ShadowLabel;
 class OkButton;
 
+// The edit box's text when the dialog opens and no name is remembered.
+inline constexpr const char* kInitialName = "Noname";
+
 // Everything it does comes from its controls: OK (also Enter anywhere, Space on the button)
 // and the close box close it; Escape does not.
 class NameDialog {
  public:
   // Every place, size and font drawn at `scale` (the desktop's text scale; 1 as laid out).
-  explicit NameDialog(double scale = 1.0);
+  // The edit box starts with `initialName` (UTF-8), within its limit of 12 characters and
+  // without control characters.
+  explicit NameDialog(double scale = 1.0, const std::string& initialName = kInitialName);
   ~NameDialog();
   NameDialog(const NameDialog&) = delete;
   NameDialog& operator=(const NameDialog&) = delete;
@@ -52,8 +57,8 @@ class NameDialog {
 // dialog's event loop so that the frame clock and the timer go on meanwhile. Returns the
 // edit box's text as Windows-1252, whichever way the dialog was closed. When `keepOpen` is
 // given and answers false (the program is being ended), the dialog closes at once. `place`
-// gives the screen it is centred on and its scale.
+// gives the screen it is centred on and its scale; the edit box starts with `initialName`.
 std::string AskPlayerName(const std::function<void()>& tick, const std::function<bool()>& keepOpen = {},
-                          const platform::DialogPlace* place = nullptr);
+                          const platform::DialogPlace* place = nullptr, const std::string& initialName = kInitialName);
 
 }  // namespace zarven::dialogs

@@ -27,6 +27,19 @@ char ToWindows1252(char32_t c) {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {  // the code page's characters all lie below U+10000
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 }  // namespace
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
@@ -70,6 +83,23 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     }
     out.push_back(taken == length ? ToWindows1252(c) : '?');
     i += taken;
+  }
+  return out;
+}
+
+std::string Windows1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    char32_t c = byte;
+    if (byte >= 0x80 && byte <= 0x9F) {
+      c = U'?';
+      for (const auto& [code, high] : kHighBlock) {
+        if (high == byte) c = code;
+      }
+    }
+    AppendUtf8(out, c);
   }
   return out;
 }

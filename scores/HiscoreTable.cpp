@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -50,7 +51,63 @@ std::string UpperCaseAscii(std::string text) {
   return text;
 }
 
+// The nearest form the head-up font has (space to "Z") of each Windows-1252 letter above
+// "Z" (indexed from 0x80), or nothing where there is none. German umlauts take their
+// two-letter forms.
+constexpr std::array<const char*, 128> kHighLetters = [] {
+  std::array<const char*, 128> forms{};
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a range's first and last byte, in reading order
+  const auto set = [&forms](int from, int to, const char* form) {
+    for (int byte = from; byte <= to; ++byte) forms.at(static_cast<std::size_t>(byte - 0x80)) = form;
+  };
+  set(0x83, 0x83, "F");   // ƒ
+  set(0x8A, 0x8A, "S");   // Š
+  set(0x8C, 0x8C, "OE");  // Œ
+  set(0x8E, 0x8E, "Z");   // Ž
+  set(0x9A, 0x9A, "S");   // š
+  set(0x9C, 0x9C, "OE");  // œ
+  set(0x9E, 0x9E, "Z");   // ž
+  set(0x9F, 0x9F, "Y");   // Ÿ
+  // Capitals, then the small letters 0x20 above them.
+  for (const int small : {0, 0x20}) {
+    set(0xC0 + small, 0xC5 + small, "A");   // À Á Â Ã Å
+    set(0xC4 + small, 0xC4 + small, "AE");  // Ä
+    set(0xC6 + small, 0xC6 + small, "AE");  // Æ
+    set(0xC7 + small, 0xC7 + small, "C");   // Ç
+    set(0xC8 + small, 0xCB + small, "E");   // È É Ê Ë
+    set(0xCC + small, 0xCF + small, "I");   // Ì Í Î Ï
+    set(0xD0 + small, 0xD0 + small, "D");   // Ð
+    set(0xD1 + small, 0xD1 + small, "N");   // Ñ
+    set(0xD2 + small, 0xD5 + small, "O");   // Ò Ó Ô Õ
+    set(0xD6 + small, 0xD6 + small, "OE");  // Ö
+    set(0xD8 + small, 0xD8 + small, "O");   // Ø
+    set(0xD9 + small, 0xDB + small, "U");   // Ù Ú Û
+    set(0xDC + small, 0xDC + small, "UE");  // Ü
+    set(0xDD + small, 0xDD + small, "Y");   // Ý
+    set(0xDE + small, 0xDE + small, "TH");  // Þ
+  }
+  set(0xDF, 0xDF, "SS");  // ß
+  set(0xFF, 0xFF, "Y");   // ÿ
+  return forms;
+}();
+
 }  // namespace
+
+std::string DisplayName(const std::string& name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'a' && byte <= 'z') {
+      shown.push_back(static_cast<char>(byte - 'a' + 'A'));
+    } else if (byte >= 0x80 && kHighLetters.at(byte - 0x80u) != nullptr) {
+      shown += kHighLetters.at(byte - 0x80u);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  if (shown.size() > kHiscoreNameCapacity) shown.resize(kHiscoreNameCapacity);
+  return shown;
+}
 
 void SetDefaultHiscores(HiscoreTable& hiscores) {
   for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
@@ -109,7 +166,7 @@ std::array<std::string, kHiscoreRanks> HiscoreList(const HiscoreTable& hiscores)
   std::array<std::string, kHiscoreRanks> lines;
   for (int rank = 1; rank <= kHiscoreRanks; ++rank) {
     const HiscoreEntry& entry = hiscores.Rank(rank);
-    lines[static_cast<std::size_t>(rank - 1)] = PadScore(std::to_string(entry.score())) + entry.Name();
+    lines[static_cast<std::size_t>(rank - 1)] = PadScore(std::to_string(entry.score())) + DisplayName(entry.Name());
   }
   return lines;
 }

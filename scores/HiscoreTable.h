@@ -74,8 +74,14 @@ HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileN
 void LoadHiscores(HiscoreTable& hiscores, const std::string& fileName = kHiscoreFileName);
 
 // The high-score list as it is shown, rank 1 first: the score column of PadScore followed
-// directly by the name.
+// directly by the name's DisplayName.
 std::array<std::string, kHiscoreRanks> HiscoreList(const HiscoreTable& hiscores);
+
+// A name (Windows-1252) as the head-up font can show it: each letter the font lacks becomes
+// the nearest form it has (a to z upper-cased, Ä as AE, ß as SS, É as E, Þ as TH ...); every
+// other character stays as it is. Cut to the 20 characters of the name column, so that a
+// name that grows never makes a line longer than the longest stored name does.
+std::string DisplayName(const std::string& name);
 
 // Right-aligns a score's text in 10 characters, then pads it with spaces to 15.
 std::string PadScore(std::string text);

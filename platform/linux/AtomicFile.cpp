@@ -82,13 +82,13 @@ void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
   while (!rest.empty()) {
     const ssize_t written = ops.Write(fd, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) abandon("cannot write the new table", errno, true);
-    if (written == 0) abandon("cannot write the new table", ENOSPC, true);
+    if (written < 0) abandon("cannot write the new file", errno, true);
+    if (written == 0) abandon("cannot write the new file", ENOSPC, true);
     rest = rest.subspan(static_cast<std::size_t>(written));
   }
-  if (ops.Fsync(fd) != 0) abandon("cannot write the new table to the disk", errno, true);
-  if (ops.Close(fd) != 0) abandon("cannot write the new table to the disk", errno, false);
-  if (ops.Rename(temp.data(), path.c_str()) != 0) abandon("cannot put the new table in its place", errno, false);
+  if (ops.Fsync(fd) != 0) abandon("cannot write the new file to the disk", errno, true);
+  if (ops.Close(fd) != 0) abandon("cannot write the new file to the disk", errno, false);
+  if (ops.Rename(temp.data(), path.c_str()) != 0) abandon("cannot put the new file in its place", errno, false);
 
   // Make the rename itself durable. The new content is complete under its name whatever
   // happens here, so a failure (some file systems refuse to sync a folder) changes nothing.

@@ -57,33 +57,36 @@ struct Outcome {
 // Runs AskPlayerName; once the dialog is on screen, a second thread focuses it and plays
 // `steps` (each one xdotool call) while the dialog's own loop goes on; `afterwards` then
 // runs on the loop's thread. X delivers every event in order, so no waiting is needed.
-Outcome Ask(const std::vector<std::vector<std::string>>& steps, std::function<void(Fl_Window*)> afterwards = {}) {
+Outcome Ask(const std::vector<std::vector<std::string>>& steps, std::function<void(Fl_Window*)> afterwards = {},
+            const std::string& initialName = kInitialName) {
   Outcome outcome;
   std::atomic<bool> played{false};
   bool afterwardsDone = false;
   std::thread player;
   const auto start = Clock::now();
-  outcome.name = dialogs::AskPlayerName([&] {
-    ++outcome.ticks;
-    Fl_Window* dialog = Fl::first_window();
-    if (!dialog) return;
-    if (!player.joinable()) {
-      const std::string id = std::to_string(fl_xid(dialog));
-      player = std::thread([&played, &steps, id] {
-        RunXdotool({"windowmap", "--sync", id, "windowfocus", "--sync", id});
-        for (const auto& step : steps) RunXdotool(step);
-        played = true;
-      });
-    }
-    if (played && !afterwardsDone) {
-      afterwardsDone = true;
-      if (afterwards) afterwards(dialog);
-    }
-    if (Clock::now() - start > std::chrono::seconds(60)) {
-      ADD_FAILURE() << "the dialog did not close";
-      dialog->hide();
-    }
-  });
+  outcome.name = dialogs::AskPlayerName(
+      [&] {
+        ++outcome.ticks;
+        Fl_Window* dialog = Fl::first_window();
+        if (!dialog) return;
+        if (!player.joinable()) {
+          const std::string id = std::to_string(fl_xid(dialog));
+          player = std::thread([&played, &steps, id] {
+            RunXdotool({"windowmap", "--sync", id, "windowfocus", "--sync", id});
+            for (const auto& step : steps) RunXdotool(step);
+            played = true;
+          });
+        }
+        if (played && !afterwardsDone) {
+          afterwardsDone = true;
+          if (afterwards) afterwards(dialog);
+        }
+        if (Clock::now() - start > std::chrono::seconds(60)) {
+          ADD_FAILURE() << "the dialog did not close";
+          dialog->hide();
+        }
+      },
+      {}, nullptr, initialName);
   if (player.joinable()) player.join();
   return outcome;
 }
@@ -107,6 +110,23 @@ TEST_F(NameDialogTest, EnterAtOnceGivesTheEditBoxTextWhileTheCallerKeepsTicking)
   EXPECT_EQ(outcome.name, "Noname");
   EXPECT_GT(outcome.ticks, 0);
   EXPECT_EQ(Fl::first_window(), nullptr);  // the dialog is gone once the call returns
+}
+
+TEST_F(NameDialogTest, ARememberedNameIsOfferedWithinTheEditBoxLimits) {
+  struct {
+    std::string initial, name;
+  } cases[] = {
+      {"J\xC3\xBCrgen", "J\xFCrgen"},
+      {"", ""},
+      {"abcdefghijklmnop", "abcdefghijkl"},  // a file edited by hand: no more than could be typed
+      {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC",
+       std::string(12, '\xFC')},
+      {"a\tb\nc", "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.initial);
+    EXPECT_EQ(Ask({{"key", "Return"}}, {}, c.initial).name, c.name);
+  }
 }
 
 TEST_F(NameDialogTest, TypedNamesAreKeptAsTypedWithinTwelveCharacters) {

@@ -418,14 +418,19 @@ class Game:
     """The program started from a folder of its own with the chosen data files."""
 
     owns_folder = True  # removed on close
+    owns_home = True  # likewise
 
-    def __init__(self, display, omit=(), extra_env=None, files=None, folder=None, args=(), exe=None, user=None):
+    def __init__(self, display, omit=(), extra_env=None, files=None, folder=None, args=(), exe=None, user=None,
+                 home=None):
         """With `folder`, the program starts in that folder (for instance an earlier run's) with
         what is there; the folder then stays for its owner to remove. `args` go on the command
         line of `exe` (by default the program under test); with `user` (a uid) it runs as that
-        user, with that user's group."""
+        user, with that user's group. With `home` it has that home folder (for instance an
+        earlier run's, with the settings and the log kept there), which likewise stays; without,
+        an empty one of its own."""
         self.display = display
         self.owns_folder = folder is None
+        self.owns_home = home is None
         self.folder = tempfile.mkdtemp(prefix="zarven-e2e-") if folder is None else folder
         if self.owns_folder:
             for name in DATA_FILES:
@@ -434,7 +439,7 @@ class Game:
         for name, content in (files or {}).items():
             with open(os.path.join(self.folder, name), "wb") as f:
                 f.write(content)
-        self.home = tempfile.mkdtemp(prefix="zarven-home-")
+        self.home = tempfile.mkdtemp(prefix="zarven-home-") if home is None else home
         env = program_env(display, self.home, extra_env)
         # The program's stderr, kept outside a folder the test does not own.
         if self.owns_folder:
@@ -558,7 +563,8 @@ class Game:
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
-        shutil.rmtree(self.home, ignore_errors=True)
+        if self.owns_home:
+            shutil.rmtree(self.home, ignore_errors=True)
         if self.owns_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
         else:

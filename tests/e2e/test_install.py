@@ -93,7 +93,8 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(result.stderr, "")
         text = " ".join(result.stdout.split())
         for words in ("--window WIDTHxHEIGHT", "CONTROLS", "Escape", "hiscore.lst", "$XDG_DATA_HOME/zarven3d/",
-                      "~/.local/share/zarven3d/", f"Zarven 3D {VERSION}"):
+                      "~/.local/share/zarven3d/", "$XDG_CONFIG_HOME/zarven3d/zarven3d.conf",
+                      "$XDG_STATE_HOME/zarven3d/zarven3d.log", "zarven3d.log.old", f"Zarven 3D {VERSION}"):
             self.assertIn(words, text)
 
 
@@ -160,7 +161,10 @@ class PlayedByAPlayer(harness.GameTestCase):
         """The one error box of a start that cannot save scores: it names the folder and the
         reason; the game goes on to the name dialog."""
         box = game.error_box()
-        lines = harness.wait_for(game.stderr_lines, timeout=10, what="the box's message on stderr")
+
+        def box_lines():
+            return [line for line in game.stderr_lines() if "high scores" in line]
+        lines = harness.wait_for(box_lines, timeout=10, what="the box's message on stderr")
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("Your high scores cannot be saved: ", lines[0])
         self.assertIn(named, lines[0])
@@ -185,7 +189,15 @@ class PlayedByAPlayer(harness.GameTestCase):
                          "the entry in the list")
         self.assertEqual([w for w in game.windows("^Zarven 3D$") if game.window_size(w) != (1024, 768)], [])
         self.assertEqual(game.quit_by_escape(), 0)
-        self.assertEqual(len(game.stderr_lines()), 1, game.stderr_lines())
+        # Besides the box's line, one each for the log and the settings, which cannot be kept
+        # there either.
+        lines = game.stderr_lines()
+        self.assertEqual(len(lines), 3, lines)
+        self.assertTrue(lines[0].startswith("Zarven 3D: no log is kept this run: cannot create the folder "
+                                            + os.path.join(self.home, ".local") + ": Permission denied"), lines)
+        self.assertIn("high scores", lines[1])
+        self.assertTrue(lines[2].startswith("Zarven 3D: cannot save the settings in "
+                                            + os.path.join(self.home, ".config/zarven3d/zarven3d.conf")), lines)
         self.assertEqual(os.listdir(self.home), [])
 
     def test_a_read_only_players_folder_still_plays_and_lists_its_table(self):

@@ -30,5 +30,17 @@ TEST(Utf8ToWindows1252Test, OneBytePerCharacterAndQuestionMarksForTheRest) {
   }
 }
 
+TEST(Windows1252ToUtf8Test, EveryAssignedByteComesBackThroughUtf8) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  std::string assigned;
+  for (const char c : all) {
+    if (std::string("\x81\x8D\x8F\x90\x9D").find(c) == std::string::npos) assigned.push_back(c);
+  }
+  EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(assigned)), assigned);
+  EXPECT_EQ(Windows1252ToUtf8("J\xFCrgen \x80\x9F"), "J\xC3\xBCrgen \xE2\x82\xAC\xC5\xB8");
+  EXPECT_EQ(Windows1252ToUtf8("a\x81\x9Dz"), "a??z");  // unassigned
+}
+
 }  // namespace
 }  // namespace zarven::formats

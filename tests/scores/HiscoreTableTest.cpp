@@ -186,7 +186,40 @@ TEST_F(HiscoresTest, TheNameIsUpperCasedForAToZOnlyAndCutToTwenty) {
     HiscoreTable table = Defaults();
     EnterHiscore(table, 1000, c.playerName);
     EXPECT_EQ(table.Rank(1).Name(), c.stored);
-    EXPECT_EQ(HiscoreList(table)[0], "      1000     " + c.stored);
+  }
+}
+
+// The font has only space to "Z": the list shows each letter it lacks in the nearest form it
+// has, and keeps the line no longer than the longest stored name makes it. The table itself
+// keeps the name as it was typed.
+TEST_F(HiscoresTest, TheListShowsLettersBeyondTheFontInTheirNearestForms) {
+  struct {
+    std::string stored, shown;
+  } cases[] = {
+      {"J\xFCRGEN", "JUERGEN"},
+      {"\xC4\xD6\xDC\xE4\xF6\xFC\xDF", "AEOEUEAEOEUESS"},
+      {"\xC0\xC1\xC2\xC3\xC5\xE0\xE5 \xC6\xE6 \xC7\xE7", "AAAAAAA AEAE CC"},
+      {"\xC8\xC9\xCA\xCB\xE9 \xCC\xCD\xCE\xCF\xEF", "EEEEE IIIII"},
+      {"\xD0\xF0\xD1\xF1 \xD2\xD3\xD4\xD5\xD8\xF8", "DDNN OOOOOO"},
+      {"\xD9\xDA\xDB\xFA \xDD\xFD\xFF\x9F \xDE\xFE", "UUUU YYYY THTH"},
+      {"\x8A\x9A\x8E\x9E\x8C\x9C\x83", "SSZZOEOEF"},
+      {"noname", "NONAME"},  // a table edited by hand: lower case ASCII too
+      // Characters without such a form stay as they are (drawn as today: an empty cell).
+      {"A\x80\xD7\xF7\xB5[_~", "A\x80\xD7\xF7\xB5[_~"},
+      {"EMPTY", "EMPTY"},
+      {"", ""},
+      // Longer forms never reach past the 20-character name column.
+      {"\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF", "SSSSSSSSSSSSSSSSSSSS"},
+      {"ABCDEFGHIJKLMNOPQRS\xC4", "ABCDEFGHIJKLMNOPQRSA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    HiscoreTable table = Defaults();
+    table.Rank(1).NameLength = static_cast<std::uint8_t>(c.stored.size());
+    std::copy(c.stored.begin(), c.stored.end(), table.Rank(1).NameChars.begin());
+    const std::vector<std::uint8_t> image = ImageOf(table);
+    EXPECT_EQ(HiscoreList(table)[0], "       450     " + c.shown);
+    EXPECT_EQ(ImageOf(table), image);
   }
 }
 

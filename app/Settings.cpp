@@ -1,0 +1,324 @@
+#include "app/Settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "app/CommandLine.h"
+#include "app/PlayerFolder.h"
+#include "platform/AtomicFile.h"
+
+namespace zarven::app {
+namespace fs = std::filesystem;
+namespace {
+
+// No settings file is anywhere near this; anything larger is not one.
+constexpr std::size_t kLargestFile = 1 << 20;
+
+struct FileText {
+  enum class State { Read, Missing, Unreadable };
+  State state = State::Missing;
+  std::string text;
+  std::string reason;  // Unreadable: why, in words
+};
+
+FileText ReadWholeFile(const fs::path& path) {
+  // Without blocking, so that a FIFO of that name never holds the game up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {FileText::State::Unreadable, {}, std::strerror(errno)};
+  }
+  FileText result{FileText::State::Read, {}, {}};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    result = {FileText::State::Unreadable, {}, std::strerror(errno)};
+  } else if (S_ISDIR(status.st_mode)) {
+    result = {FileText::State::Unreadable, {}, "it is a folder"};
+  } else if (!S_ISREG(status.st_mode)) {
+    result = {FileText::State::Unreadable, {}, "it is not a regular file"};
+  } else {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result = {FileText::State::Unreadable, {}, std::strerror(errno)};
+        break;
+      }
+      if (got == 0) break;
+      result.text.append(buffer, static_cast<std::size_t>(got));
+      if (result.text.size() > kLargestFile) {
+        result = {FileText::State::Unreadable, {}, "it is larger than 1 MiB, which no settings file is"};
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// One line of the file, without its line break.
+struct Line {
+  std::string_view text;
+  std::string_view ending;  // "\n", "\r\n" or nothing (the last line)
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    std::size_t endingLength = end == std::string_view::npos ? 0 : 1;
+    if (endingLength == 1 && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      endingLength = 2;
+    }
+    lines.push_back({line, text.substr(line.size(), endingLength)});
+    text.remove_prefix(line.size() + endingLength);
+  }
+  return lines;
+}
+
+struct Setting {
+  enum class Kind { Nothing, Setting, Malformed };
+  Kind kind = Kind::Nothing;
+  std::string_view key, value;
+};
+
+Setting ParseLine(std::string_view line) {
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // the mark some editors put first
+  line = Trimmed(line);
+  if (line.empty() || line.front() == '#') return {};
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos || Trimmed(line.substr(0, equals)).empty())
+    return {Setting::Kind::Malformed, {}, {}};
+  std::string_view value = Trimmed(line.substr(equals + 1));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return {Setting::Kind::Setting, Trimmed(line.substr(0, equals)), value};
+}
+
+// The value as it is written: in quotes where the spaces around it, or quotes of its own,
+// would otherwise be lost when it is read.
+std::string Written(const std::string& value) {
+  if (value.empty() || IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"')
+    return '"' + value + '"';
+  return value;
+}
+
+// Well-formed UTF-8 without control characters: a name as the dialog can show it.
+bool IsNameText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x20 || lead == 0x7F) return false;
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string WithoutControlCharacters(const std::string& text) {
+  std::string kept;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept.push_back(c);
+  }
+  return kept;
+}
+
+// A value from the file as a message may show it: printable ASCII, not too long.
+std::string Shown(std::string_view value) {
+  std::string shown;
+  for (const char c : value.substr(0, 40)) shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  if (value.size() > 40) shown += "...";
+  return '"' + shown + '"';
+}
+
+std::optional<bool> YesOrNo(std::string_view value) {
+  std::string lower(value);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  if (lower == "yes" || lower == "true" || lower == "on" || lower == "1") return true;
+  if (lower == "no" || lower == "false" || lower == "off" || lower == "0") return false;
+  return std::nullopt;
+}
+
+// Takes one setting into `settings`; returns what was wrong with it, or "". A key the game
+// does not know is no fault: it may be another version's.
+std::string Apply(const Setting& setting, Settings& settings) {
+  const std::string_view value = setting.value;
+  if (setting.key == "name") {
+    settings.playerName.reset();
+    if (!IsNameText(value)) return "the name is not one line of UTF-8 text; no name is remembered";
+    settings.playerName = std::string(value);
+  } else if (setting.key == "muted") {
+    const std::optional<bool> muted = YesOrNo(value);
+    settings.muted = muted.value_or(false);
+    if (!muted) return "muted is \"yes\" or \"no\", not " + Shown(value) + "; \"no\" is used";
+  } else if (setting.key == "screen") {
+    settings.fullScreen = value != "window";
+    if (value != "full" && value != "window")
+      return "screen is \"full\" or \"window\", not " + Shown(value) + "; \"full\" is used";
+  } else if (setting.key == "window") {
+    settings.window = ParseWindowSize(value);
+    if (!settings.window)
+      return "window is WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
+             std::to_string(kMaxWindowSide) + " pixels, such as 1280x720, not " + Shown(value) + "; it is not used";
+  }
+  return {};
+}
+
+// `text` with the lines of the `changes`' keys set to their new values, the keys that have
+// no line added at the end, and every other line as it was.
+std::string WithChanges(std::string_view text, const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::string out;
+  std::vector<bool> written(changes.size(), false);
+  for (const Line& line : SplitLines(text)) {
+    const Setting setting = ParseLine(line.text);
+    const auto change = std::find_if(changes.begin(), changes.end(), [&](const auto& c) {
+      return setting.kind == Setting::Kind::Setting && c.first == setting.key;
+    });
+    if (change == changes.end()) {
+      out.append(line.text);
+    } else {
+      out += change->first + " = " + Written(change->second);
+      written[static_cast<std::size_t>(change - changes.begin())] = true;
+    }
+    out.append(line.ending);
+  }
+  if (!out.empty() && out.back() != '\n') out.push_back('\n');
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (!written[i]) out += changes[i].first + " = " + Written(changes[i].second) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<platform::WindowSize> StartWindow(const std::optional<platform::WindowSize>& commandLine,
+                                                const Settings& settings) {
+  if (commandLine) return commandLine;
+  if (!settings.fullScreen && settings.window) return settings.window;
+  return std::nullopt;
+}
+
+SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
+
+std::string SettingsFile::Load() {
+  values_ = Settings{};
+  if (path_.empty()) return {};
+  const FileText file = ReadWholeFile(path_);
+  if (file.state == FileText::State::Unreadable)
+    return path_.string() + ": cannot be read (" + file.reason +
+           "); the game starts with the default settings and leaves the file as it is";
+  std::string firstFault;
+  int number = 0;
+  for (const Line& line : SplitLines(file.text)) {
+    ++number;
+    const Setting setting = ParseLine(line.text);
+    std::string fault;
+    if (setting.kind == Setting::Kind::Malformed)
+      fault = "not a setting (key = value), a comment (#) or a blank line; it is left out";
+    else if (setting.kind == Setting::Kind::Setting)
+      fault = Apply(setting, values_);
+    if (!fault.empty() && firstFault.empty())
+      firstFault = path_.string() + ": line " + std::to_string(number) + ": " + fault;
+  }
+  return firstFault;
+}
+
+std::string SettingsFile::SetPlayerName(const std::string& utf8) {
+  const std::string name = WithoutControlCharacters(utf8);
+  if (values_.playerName == name) return {};
+  values_.playerName = name;
+  return Save({{"name", name}});
+}
+
+std::string SettingsFile::SetMuted(bool muted) {
+  if (values_.muted == muted) return {};
+  values_.muted = muted;
+  return Save({{"muted", muted ? "yes" : "no"}});
+}
+
+std::string SettingsFile::SetScreen(bool fullScreen, std::optional<platform::WindowSize> window) {
+  if (values_.fullScreen == fullScreen && (!window || window == values_.window)) return {};
+  values_.fullScreen = fullScreen;
+  std::vector<std::pair<std::string, std::string>> changes{{"screen", fullScreen ? "full" : "window"}};
+  if (window) {
+    values_.window = window;
+    changes.emplace_back("window", std::to_string(window->width) + "x" + std::to_string(window->height));
+  }
+  return Save(changes);
+}
+
+std::string SettingsFile::Save(const std::vector<std::pair<std::string, std::string>>& changes) {
+  if (path_.empty()) return {};
+  // Through a symbolic link (settings kept with a person's other files elsewhere): its target.
+  fs::path target = path_;
+  std::error_code error;
+  if (fs::is_symlink(path_, error)) {
+    if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
+  }
+  const std::string cannot = "cannot save the settings in " + path_.string() + ": ";
+  const FileText current = ReadWholeFile(target);
+  if (current.state == FileText::State::Unreadable)
+    return SaidOnce(cannot + "the file cannot be read (" + current.reason + "), so it is left as it is");
+  const std::string text =
+      WithChanges(current.state == FileText::State::Read ? current.text : "# Zarven 3D settings\n", changes);
+  if (current.state == FileText::State::Read && text == current.text) return {};
+  if (std::string why = MakePrivateFolders(target.parent_path()); !why.empty()) return SaidOnce(cannot + why);
+  try {
+    platform::ReplaceFileAtomically(
+        target.string(),
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  } catch (const platform::FileError& e) {
+    return SaidOnce(cannot + e.what());
+  }
+  lastError_.clear();
+  return {};
+}
+
+std::string SettingsFile::SaidOnce(std::string error) {
+  if (error == lastError_) return {};
+  lastError_ = error;
+  return error;
+}
+
+}  // namespace zarven::app
