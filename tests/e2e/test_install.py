@@ -22,6 +22,7 @@ INSTALLED = {
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/man/man6/zarven3d.6",
     *(f"share/icons/hicolor/{size}x{size}/apps/zarven3d.png" for size in (48, 64, 128, 256)),
+    *(f"share/locale/{language}/LC_MESSAGES/zarven3d.mo" for language in ("de", "en")),
 }
 NOBODY = 65534
 prefix = ""
@@ -95,6 +96,13 @@ class InstalledTree(unittest.TestCase):
         for words in ("--window WIDTHxHEIGHT", "CONTROLS", "Escape", "hiscore.lst", "$XDG_DATA_HOME/zarven3d/",
                       "~/.local/share/zarven3d/", f"Zarven 3D {VERSION}"):
             self.assertIn(words, text)
+
+    def test_the_installed_program_finds_its_catalogues(self):
+        with tempfile.TemporaryDirectory() as home:
+            result = subprocess.run([os.path.join(prefix, "games/zarven3d"), "--help"],
+                                    env=harness.program_env(None, home, locale="de_DE.UTF-8"), capture_output=True,
+                                    text=True, encoding="utf-8", timeout=60)
+        self.assertTrue(result.stdout.startswith("Aufruf: zarven3d"), result.stdout + result.stderr)
 
 
 class PlayedByAPlayer(harness.GameTestCase):
