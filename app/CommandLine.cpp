@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "lang/Tr.h"
+
 #ifndef ZARVEN_VERSION
 #error "ZARVEN_VERSION must give the program's version"
 #endif
@@ -44,42 +46,47 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     std::string size;
     if (arg == "--window") {
-      if (i + 1 == args.size()) throw UsageError("--window needs a size, such as 1280x720");
+      if (i + 1 == args.size()) throw UsageError(lang::Tr("--window needs a size, such as 1280x720"));
       size = args[++i];
     } else if (arg.starts_with("--window=")) {
       size = arg.substr(9);
     } else {
-      throw UsageError("unknown option '" + arg + "'");
+      // TRANSLATORS: the option as given
+      throw UsageError(lang::Fill(lang::Tr("unknown option '%s'"), {arg}));
     }
     result.window = ParseWindowSize(size);
     if (!result.window)
-      throw UsageError("--window takes WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
-                       std::to_string(kMaxWindowSide) + " pixels, such as 1280x720; got '" + size + "'");
+      throw UsageError(lang::Fill(
+          // TRANSLATORS: the smallest and the largest side, and the size as given
+          lang::Tr("--window takes WIDTHxHEIGHT with each side from %s to %s pixels, such as "
+                   "1280x720; got '%s'"),
+          {std::to_string(kMinWindowSide), std::to_string(kMaxWindowSide), size}));
   }
   return result;
 }
 
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program +
-         " [--window WIDTHxHEIGHT]\n"
-         "       " +
-         program +
-         " --help | --version\n"
-         "\n"
-         "Zarven 3D, a 3D arcade shooter. Fly low over a snowy landscape and strike enemy jets\n"
-         "with lightning: rest the pointer at the left or right edge of the screen to turn,\n"
-         "click a jet to strike it. A game lasts 180 seconds; Escape ends it, and Escape between\n"
-         "games quits.\n"
-         "\n"
-         "Options:\n"
-         "  --window WIDTHxHEIGHT  play in a window of that size instead of full screen,\n"
-         "                         laid out as on a screen of that size (e.g. 1280x720)\n"
-         "  -h, --help             show this help and exit\n"
-         "  --version              show the version and exit\n"
-         "\n"
-         "Started from a folder that holds the game's data files (terrain.bmp and the others),\n"
-         "the game runs there and keeps its high scores in hiscore.lst there. Started from\n"
-         "anywhere else it runs in $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d).\n";
+  return lang::Fill(
+      // TRANSLATORS: the whole of --help; %1$s is the program's name as started. Translate the
+      // descriptions, not the options, and keep the lines about as long as these.
+      lang::Tr("Usage: %1$s [--window WIDTHxHEIGHT]\n"
+               "       %1$s --help | --version\n"
+               "\n"
+               "Zarven 3D, a 3D arcade shooter. Fly low over a snowy landscape and strike enemy jets\n"
+               "with lightning: rest the pointer at the left or right edge of the screen to turn,\n"
+               "click a jet to strike it. A game lasts 180 seconds; Escape ends it, and Escape between\n"
+               "games quits.\n"
+               "\n"
+               "Options:\n"
+               "  --window WIDTHxHEIGHT  play in a window of that size instead of full screen,\n"
+               "                         laid out as on a screen of that size (e.g. 1280x720)\n"
+               "  -h, --help             show this help and exit\n"
+               "  --version              show the version and exit\n"
+               "\n"
+               "Started from a folder that holds the game's data files (terrain.bmp and the others),\n"
+               "the game runs there and keeps its high scores in hiscore.lst there. Started from\n"
+               "anywhere else it runs in $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d).\n"),
+      {program});
 }
 
 std::string VersionText() { return "Zarven 3D " ZARVEN_VERSION "\n"; }

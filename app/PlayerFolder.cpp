@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "lang/Tr.h"
+
 namespace zarven::app {
 namespace fs = std::filesystem;
 namespace {
@@ -35,7 +37,9 @@ std::string RefreshLink(const fs::path& link, const fs::path& target) {
   if (!error) fs::rename(temp, link, error);
   if (!error) return {};
   fs::remove(temp, ignored);
-  return "cannot link " + link.string() + " to the installed " + target.string() + ": " + error.message();
+  // TRANSLATORS: the link's path, the installed data file's path and the system's reason
+  return lang::Fill(lang::Tr("cannot link %s to the installed %s: %s"),
+                    {link.string(), target.string(), error.message()});
 }
 
 // `$variable`/zarven3d/`file` when the variable is an absolute path, else
@@ -57,8 +61,10 @@ GameFolders Folders(const fs::path& working, const std::string& hiscoreFile = "h
 }
 
 std::string CannotSave(const std::string& why) {
-  return "Your high scores cannot be saved: " + why +
-         ".\nThe game plays, and the list keeps its scores until the game ends.";
+  // TRANSLATORS: the reason, such as "cannot create the folder /home/kim/.local: Permission denied"
+  return lang::Fill(lang::Tr("Your high scores cannot be saved: %s.\nThe game plays, and the list keeps its scores "
+                             "until the game ends."),
+                    {why});
 }
 
 }  // namespace
@@ -70,9 +76,11 @@ std::string MakePrivateFolders(const fs::path& folder) {
     if (std::string why = MakePrivateFolders(folder.parent_path()); !why.empty()) return why;
   }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return "cannot create the folder " + folder.string() + ": " + std::strerror(errno);
+    // TRANSLATORS: the folder's path and the system's reason
+    return lang::Fill(lang::Tr("cannot create the folder %s: %s"), {folder.string(), std::strerror(errno)});
   if (!fs::is_directory(folder, error))
-    return "cannot use " + folder.string() + " as a folder: something else of that name is there";
+    // TRANSLATORS: the folder's path
+    return lang::Fill(lang::Tr("cannot use %s as a folder: something else of that name is there"), {folder.string()});
   return {};
 }
 
@@ -104,9 +112,10 @@ GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& install
     if (fs::exists(fs::symlink_status(current / name, error))) return Folders(current);
 
   if (!fs::exists(installedData / "terrain.bmp", error))
-    throw PlayerFolderError("The game's data files are not in " + installedData.string() +
-                            ". Install the game (cmake --install), or start it from the folder that holds "
-                            "its data files.");
+    // TRANSLATORS: the folder where the installed data files belong
+    throw PlayerFolderError(lang::Fill(lang::Tr("The game's data files are not in %s. Install the game (cmake "
+                                                "--install), or start it from the folder that holds its data files."),
+                                       {installedData.string()}));
   // Wherever the player's folder cannot be used, the game plays from the installed files.
   GameFolders fromInstalled = Folders(installedData, "");
 
@@ -115,12 +124,15 @@ GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& install
     base = *environment.xdgDataHome;
   } else {
     if (!environment.home || !fs::path(*environment.home).is_absolute()) {
-      fromInstalled.cannotSave = CannotSave("HOME is not set, and the game keeps them in your home folder");
+      // TRANSLATORS: why the high scores cannot be saved ("them": the high scores)
+      fromInstalled.cannotSave = CannotSave(lang::Tr("HOME is not set, and the game keeps them in your home folder"));
       return fromInstalled;
     }
     const fs::path home = *environment.home;
     if (!fs::is_directory(home, error)) {
-      fromInstalled.cannotSave = CannotSave("your home folder " + home.string() + " does not exist or is not a folder");
+      fromInstalled.cannotSave = CannotSave(
+          // TRANSLATORS: the home folder's path
+          lang::Fill(lang::Tr("your home folder %s does not exist or is not a folder"), {home.string()}));
       return fromInstalled;
     }
     base = home / ".local" / "share";
@@ -140,7 +152,9 @@ GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& install
   }
   GameFolders own = Folders(folder);
   if (::access(folder.c_str(), W_OK) != 0)  // every link right, but no table can be written here
-    own.cannotSave = CannotSave("the folder " + folder.string() + " cannot be written: " + std::strerror(errno));
+    // TRANSLATORS: the folder's path and the system's reason
+    own.cannotSave = CannotSave(
+        lang::Fill(lang::Tr("the folder %s cannot be written: %s"), {folder.string(), std::strerror(errno)}));
   return own;
 }
 

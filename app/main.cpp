@@ -20,6 +20,8 @@
 #include "dialogs/NameDialog.h"
 #include "formats/Windows1252.h"
 #include "game/Game.h"
+#include "lang/Language.h"
+#include "lang/Tr.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -29,6 +31,9 @@
 
 #ifndef ZARVEN_DATA_FROM_PROGRAM
 #error "ZARVEN_DATA_FROM_PROGRAM must give the installed data folder relative to the program's folder"
+#endif
+#ifndef ZARVEN_LOCALE_FROM_PROGRAM
+#error "ZARVEN_LOCALE_FROM_PROGRAM must give the installed message catalogues relative to the program's folder"
 #endif
 
 using namespace zarven;
@@ -73,7 +78,9 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
     app::GameFolders folders =
         app::ChooseWorkingFolder(error ? fs::path() : current, InstalledDataFolder(), app::CurrentPlayerEnvironment());
     if (::chdir(folders.working.c_str()) != 0)
-      throw app::PlayerFolderError("Cannot enter the folder " + folders.working.string() + ": " + std::strerror(errno));
+      throw app::PlayerFolderError(
+          // TRANSLATORS: the folder's path and the system's reason
+          lang::Fill(lang::Tr("Cannot enter the folder %s: %s"), {folders.working.string(), std::strerror(errno)}));
     return folders;
   } catch (const app::PlayerFolderError& e) {
     errors.ShowError(e.what());
@@ -144,6 +151,11 @@ int Play(const std::optional<platform::WindowSize>& commandLineWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  {  // before any text is made: from here on every text is in the player's language
+    std::error_code error;
+    const fs::path programFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    lang::SetUpLanguage(lang::CatalogueFolder(programFolder, ZARVEN_LOCALE_FROM_PROGRAM));
+  }
   const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "zarven3d";
   app::CommandLine options;
   try {

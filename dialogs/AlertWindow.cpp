@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "lang/Tr.h"
+
 namespace zarven::dialogs {
 namespace {
 
@@ -30,7 +32,9 @@ void ShowAlert(const std::string& caption, const std::string& message, const pla
   };
   int textW = 0, textH = 0, labelW = 0, labelH = 0;
   measure(message.c_str(), FL_NORMAL_SIZE, textW, textH);
-  measure(fl_close, FL_NORMAL_SIZE, labelW, labelH);
+  // TRANSLATORS: the error box's button
+  const char* close = lang::Tr("Close");
+  measure(close, FL_NORMAL_SIZE, labelW, labelH);
   int scaledW = 0, scaledH = 0;
   measure(message.c_str(), S(FL_NORMAL_SIZE), scaledW, scaledH);
   const int textSize = S(FL_NORMAL_SIZE);
@@ -62,7 +66,7 @@ void ShowAlert(const std::string& caption, const std::string& message, const pla
   text->labelsize(textSize);
   text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the window owns the text box
-  auto* button = new Fl_Return_Button(w - S(10) - buttonW, buttonY, buttonW, buttonH, fl_close);
+  auto* button = new Fl_Return_Button(w - S(10) - buttonW, buttonY, buttonW, buttonH, close);
   button->labelsize(textSize);
   button->callback(Close);
   window.end();

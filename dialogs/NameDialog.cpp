@@ -14,6 +14,7 @@
 #include "dialogs/DialogScreen.h"
 #include "dialogs/FltkOptions.h"
 #include "formats/Windows1252.h"
+#include "lang/Tr.h"
 #include "platform/NativeWindow.h"
 
 namespace zarven::dialogs {
@@ -27,8 +28,6 @@ constexpr Fl_Font kHeavyFont = FL_HELVETICA_BOLD;  // the heaviest sans the mach
 constexpr int kFormFontSize = 11;
 constexpr int kNoticeFontSize = 13;
 constexpr int kNameCharacters = 12;
-
-const char* const kNotice = "Weitere Spiele und Programme findest du auf der Webseite des Herstellers.";
 
 // A one-line label keeps its planned place and grows where the machine's font needs more
 // room than planned, so that its text is never cut or drawn over its neighbours.
@@ -64,14 +63,17 @@ NameDialog::NameDialog(double scale, const std::string& initialName) : scale_(sc
   const auto S = [scale](int value) { return platform::Scaled(scale, value); };
   ReadFltkOptions();  // before the first widget: FLTK would write its preference files
   fl_open_display();  // the labels are measured at the display's fonts below
-  window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), "Namen eingeben");
+                      // The texts are the dialog's own, in German, and are the texts it shows without a translation.
+  // TRANSLATORS: the name dialog's title
+  window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), lang::Tr("Namen eingeben"));
   Fl_Double_Window& dialog = *window_;
   dialog.color(BtnFaceColor());
   dialog.callback(CloseUnlessEscape);
   dialog.set_modal();
 
   // Children are created in tab order: OK first, then the edit box, then the panel.
-  okButton = new OkButton(S(95), S(224), S(126), S(25), "OK");
+  // TRANSLATORS: the name dialog's button, beside a check mark
+  okButton = new OkButton(S(95), S(224), S(126), S(25), lang::Tr("OK"));
   okButton->Scale(scale);
   okButton->color(BtnFaceColor());
   okButton->labelfont(kFormFont);
@@ -87,17 +89,21 @@ NameDialog::NameDialog(double scale, const std::string& initialName) : scale_(sc
   header = new BevelPanel(0, 0, S(kClientW), S(33));
   header->Scale(scale);
   header->color(fl_rgb_color(240, 202, 166));
-  caption = new ShadowLabel(S(16), S(10), S(187), S(13), "Namen für Hiscoreliste eingeben");
+  // TRANSLATORS: the name dialog's bold heading: enter a name for the high-score list
+  caption = new ShadowLabel(S(16), S(10), S(187), S(13), lang::Tr("Namen für Hiscoreliste eingeben"));
   caption->Scale(scale);
   FitLabel(caption, kBoldFont, S(kFormFontSize));
   caption->labelcolor(FL_BLACK);
   header->end();
 
-  prompt = new Fl_Box(S(16), S(56), S(46), S(13), "Ihr Name:");
+  // TRANSLATORS: the name dialog's label before the edit box
+  prompt = new Fl_Box(S(16), S(56), S(46), S(13), lang::Tr("Ihr Name:"));
   FitLabel(prompt, kFormFont, S(kFormFontSize));
   prompt->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
 
-  notice = new Fl_Box(S(16), S(136), S(266), S(54), kNotice);
+  notice = new Fl_Box(S(16), S(136), S(266), S(54),
+                      // TRANSLATORS: the name dialog's notice, in dark red, at most three short lines
+                      lang::Tr("Weitere Spiele und Programme findest du auf der Webseite des Herstellers."));
   notice->labelfont(kHeavyFont);
   notice->labelsize(S(kNoticeFontSize));
   notice->labelcolor(fl_rgb_color(128, 0, 0));

@@ -12,6 +12,7 @@
 
 #include "formats/ByteOrder.h"
 #include "formats/WholeFile.h"
+#include "lang/Tr.h"
 
 namespace zarven::formats {
 
@@ -31,10 +32,10 @@ std::string LowerExtension(const std::string& path) {
 // Checks the headers before SDL sees them: SDL allocates the whole surface from the
 // header's size, so the size must be sane and, for uncompressed pixels, actually present.
 void CheckBmpHeader(std::span<const std::uint8_t> d, const std::string& name) {
-  if (d.size() < 18 || d[0] != 'B' || d[1] != 'M') throw FileError(name, "not a Windows bitmap");
+  if (d.size() < 18 || d[0] != 'B' || d[1] != 'M') throw FileError(name, lang::Tr("not a Windows bitmap"));
   const std::uint32_t offBits = ReadLE32(d, 10);
   const std::uint32_t headerSize = ReadLE32(d, 14);
-  if (headerSize < 12 || headerSize > d.size() - 14) throw FileError(name, "damaged bitmap header");
+  if (headerSize < 12 || headerSize > d.size() - 14) throw FileError(name, lang::Tr("damaged bitmap header"));
   std::int64_t width = 0, height = 0;
   unsigned bits = 0;
   std::uint32_t compression = 0;
@@ -43,22 +44,27 @@ void CheckBmpHeader(std::span<const std::uint8_t> d, const std::string& name) {
     height = ReadLE16(d, 20);
     bits = ReadLE16(d, 24);
   } else {
-    if (headerSize < 40) throw FileError(name, "damaged bitmap header");
+    if (headerSize < 40) throw FileError(name, lang::Tr("damaged bitmap header"));
     width = static_cast<std::int32_t>(ReadLE32(d, 18));
     height = static_cast<std::int32_t>(ReadLE32(d, 22));
     bits = ReadLE16(d, 28);
     compression = ReadLE32(d, 30);
   }
   height = height < 0 ? -height : height;
-  if (width <= 0 || height <= 0) throw FileError(name, "bitmap has no pixels");
+  if (width <= 0 || height <= 0) throw FileError(name, lang::Tr("bitmap has no pixels"));
   if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-    throw FileError(name, "bitmap too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    throw FileError(
+        name,
+        // TRANSLATORS: the picture's width and height in pixels
+        lang::Fill(lang::Tr("bitmap too large (%s x %s)"), {std::to_string(width), std::to_string(height)}));
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    throw FileError(name, "unsupported bitmap depth " + std::to_string(bits));
+    // TRANSLATORS: bits per pixel
+    throw FileError(name, lang::Fill(lang::Tr("unsupported bitmap depth %s"), {std::to_string(bits)}));
   if (compression == 0 || compression == 3) {  // uncompressed or bit fields
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
     const std::int64_t start = offBits != 0 ? offBits : 14 + std::int64_t{headerSize};
-    if (start + stride * height > static_cast<std::int64_t>(d.size())) throw FileError(name, "bitmap is truncated");
+    if (start + stride * height > static_cast<std::int64_t>(d.size()))
+      throw FileError(name, lang::Tr("bitmap is truncated"));
   }
 }
 
@@ -155,7 +161,11 @@ extern "C" void JpegProgress(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > kMaxJpegScans) {
       auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-      std::snprintf(err->message, sizeof err->message, "JPEG file has more than %d scans", kMaxJpegScans);
+      {  // gone before the jump, which runs no destructor
+        const std::string message =
+            lang::Fill(lang::Tr("JPEG file has more than %s scans"), {std::to_string(kMaxJpegScans)});
+        std::snprintf(err->message, sizeof err->message, "%s", message.c_str());
+      }
       std::longjmp(err->jump, 1);
     }
   }
@@ -259,7 +269,9 @@ Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name) {
     throw FileError(name, d.err.message);
   const std::int64_t w = d.cinfo.image_width, h = d.cinfo.image_height;
   if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels)
-    throw FileError(name, "JPEG image too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+    throw FileError(name,
+                    // TRANSLATORS: the picture's width and height in pixels
+                    lang::Fill(lang::Tr("JPEG image too large (%s x %s)"), {std::to_string(w), std::to_string(h)}));
   if (!JpegStart(&d)) throw FileError(name, d.err.message);
   Image img;
   img.width = static_cast<int>(d.cinfo.output_width);
@@ -281,7 +293,7 @@ Image DecodeJpeg(std::span<const std::uint8_t> data, const std::string& name) {
 
 Image LoadImageFile(const std::string& path) {
   const std::string ext = LowerExtension(path);
-  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg") throw FileError(path, "unknown picture type");
+  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg") throw FileError(path, lang::Tr("unknown picture type"));
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   return ext == ".bmp" ? DecodeBmp(bytes, path) : DecodeJpeg(bytes, path);
 }

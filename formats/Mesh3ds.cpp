@@ -2,6 +2,7 @@
 
 #include "formats/ByteOrder.h"
 #include "formats/WholeFile.h"
+#include "lang/Tr.h"
 
 #include <bit>
 #include <map>
@@ -62,22 +63,24 @@ class Reader {
     const std::uint16_t id = U16();
     const std::uint32_t length = U32();
     if (length < kChunkHeader || length - kChunkHeader > Remaining())
-      Fail("damaged 3DS chunk " + Hex(id) + " (length " + std::to_string(length) + ")");
+      // TRANSLATORS: the chunk's identifier (0x4D4D) and its length in bytes
+      Fail(lang::Fill(lang::Tr("damaged 3DS chunk %s (length %s)"), {Hex(id), std::to_string(length)}));
     Reader inner(bytes_.subspan(pos_, length - kChunkHeader), name_);
     pos_ += length - kChunkHeader;
     return {id, inner};
   }
 
-  // Count of items of itemBytes each that must still fit in this chunk.
-  std::size_t Count(std::size_t itemBytes, const char* what) {
+  // Count of items of itemBytes each that must still fit in this chunk; `tooLong` says that
+  // they do not.
+  std::size_t Count(std::size_t itemBytes, const char* tooLong) {
     const std::size_t n = U16();
-    if (n * itemBytes > Remaining()) Fail(std::string("3DS ") + what + " list longer than its chunk");
+    if (n * itemBytes > Remaining()) Fail(tooLong);
     return n;
   }
 
  private:
   void Need(std::size_t n) const {
-    if (n > Remaining()) Fail("3DS data ends inside a chunk");
+    if (n > Remaining()) Fail(lang::Tr("3DS data ends inside a chunk"));
   }
   static std::string Hex(std::uint16_t id) {
     static const char* digits = "0123456789ABCDEF";
@@ -92,7 +95,7 @@ class Reader {
 };
 
 void ReadFaces(Reader r, TriMesh& mesh) {
-  const std::size_t n = r.Count(8, "face");
+  const std::size_t n = r.Count(8, lang::Tr("3DS face list longer than its chunk"));
   mesh.faces.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint16_t a = r.U16(), b = r.U16(), c = r.U16();
@@ -102,7 +105,7 @@ void ReadFaces(Reader r, TriMesh& mesh) {
   while (!r.AtEnd()) {
     auto [id, sub] = r.Chunk();
     if (id != kSmoothing) continue;  // material groups: the scene uses its own material
-    if (n * 4 > sub.Remaining()) sub.Fail("3DS smoothing list shorter than the face list");
+    if (n * 4 > sub.Remaining()) sub.Fail(lang::Tr("3DS smoothing list shorter than the face list"));
     mesh.smoothing.resize(n);
     for (std::uint32_t& s : mesh.smoothing) s = sub.U32();
   }
@@ -114,7 +117,7 @@ TriMesh ReadTriMesh(Reader r, std::string name) {
   while (!r.AtEnd()) {
     auto [id, sub] = r.Chunk();
     if (id == kVertices) {
-      const std::size_t n = sub.Count(12, "vertex");
+      const std::size_t n = sub.Count(12, lang::Tr("3DS vertex list longer than its chunk"));
       mesh.vertices.resize(n);
       for (glm::vec3& v : mesh.vertices) {
         v.x = sub.F32();
@@ -128,8 +131,9 @@ TriMesh ReadTriMesh(Reader r, std::string name) {
   for (const auto& f : mesh.faces)
     for (std::uint16_t i : f)
       if (i >= mesh.vertices.size())
-        r.Fail("3DS face refers to vertex " + std::to_string(i) + " of " + std::to_string(mesh.vertices.size()) +
-               " in object \"" + mesh.name + "\"");
+        // TRANSLATORS: a vertex's number, the number of vertices, the object's name
+        r.Fail(lang::Fill(lang::Tr("3DS face refers to vertex %s of %s in object \"%s\""),
+                          {std::to_string(i), std::to_string(mesh.vertices.size()), mesh.name}));
   return mesh;
 }
 
@@ -137,7 +141,7 @@ TriMesh ReadTriMesh(Reader r, std::string name) {
 
 Mesh3ds Decode3ds(std::span<const std::uint8_t> data, const std::string& name) {
   Reader file(data, name);
-  if (data.size() < kChunkHeader || ReadLE16(data) != kMain) file.Fail("not a 3DS file");
+  if (data.size() < kChunkHeader || ReadLE16(data) != kMain) file.Fail(lang::Tr("not a 3DS file"));
   Reader main = file.Chunk().second;  // bytes after the main chunk are ignored
   Mesh3ds result;
   // Only the chunks on the path to the meshes are entered, so nesting depth is fixed.

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "formats/ByteOrder.h"
+#include "lang/Tr.h"
 
 namespace zarven::formats {
 
@@ -45,16 +46,17 @@ std::string SoundFontProblem(const OpenFile& file) {
   unsigned char head[12];
   if (::pread(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "sfbk", 4) != 0)
-    return "it is not a SoundFont 2 file";
+    // TRANSLATORS: why a file cannot be used as a soundfont, after its name ("it": the file)
+    return lang::Tr("it is not a SoundFont 2 file");
   const std::optional<Chunk> riff = chunkAt(0, file.size);
-  if (!riff) return "it is cut short";
+  if (!riff) return lang::Tr("it is cut short");
 
   // The three lists, and in the preset data every table with whole records.
   bool info = false, samples = false, presets = false;
   const std::uint64_t end = riff->content + riff->length;
   for (std::uint64_t at = riff->content + 4; at < end;) {
     const std::optional<Chunk> list = chunkAt(at, end);
-    if (!list) return "it is damaged or cut short";
+    if (!list) return lang::Tr("it is damaged or cut short");
     if (list->id == "LIST" && list->form == "INFO") info = true;
     if (list->id == "LIST" && list->form == "sdta") samples = true;
     if (list->id == "LIST" && list->form == "pdta") {
@@ -65,20 +67,20 @@ std::string SoundFontProblem(const OpenFile& file) {
       const std::uint64_t listEnd = list->content + list->length;
       for (std::uint64_t sub = list->content + 4; sub < listEnd;) {
         const std::optional<Chunk> table = chunkAt(sub, listEnd);
-        if (!table) return "its preset data is damaged";
+        if (!table) return lang::Tr("its preset data is damaged");
         const auto record = kRecordSizes.find(table->id);
         if (record != kRecordSizes.end()) {
-          if (table->length == 0 || table->length % record->second != 0) return "its preset data is damaged";
+          if (table->length == 0 || table->length % record->second != 0) return lang::Tr("its preset data is damaged");
           found[table->id] = true;
         }
         sub = table->content + table->length + (table->length & 1);
       }
       presets = found.size() == kRecordSizes.size();
-      if (!presets) return "its preset data is incomplete";
+      if (!presets) return lang::Tr("its preset data is incomplete");
     }
     at = list->content + list->length + (list->length & 1);
   }
-  if (!info || !samples || !presets) return "it is damaged: a part of the SoundFont is missing";
+  if (!info || !samples || !presets) return lang::Tr("it is damaged: a part of the SoundFont is missing");
   return {};
 }
 
@@ -100,7 +102,7 @@ void CheckSoundFont(const std::string& path) {
     throw FileError(path, std::strerror(error));
   }
   if (!S_ISREG(status.st_mode))
-    throw FileError(path, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
+    throw FileError(path, S_ISDIR(status.st_mode) ? lang::Tr("it is a folder") : lang::Tr("it is not a regular file"));
   if (const std::string why = SoundFontProblem({fd, static_cast<std::uint64_t>(status.st_size)}); !why.empty())
     throw FileError(path, why);
 }

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "lang/Tr.h"
+
 namespace zarven::formats {
 
 namespace {
@@ -14,16 +16,16 @@ constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} << 20;
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileNotFound(path + ": file not found or not readable");
+  if (!in) throw FileNotFound(path + ": " + lang::Tr("file not found or not readable"));
   std::vector<std::uint8_t> bytes;
   char buffer[65536];
   while (in) {
     in.read(buffer, sizeof buffer);
     const auto got = static_cast<std::size_t>(in.gcount());
-    if (bytes.size() + got > kMaxFileBytes) throw FileError(path, "file too large");
+    if (bytes.size() + got > kMaxFileBytes) throw FileError(path, lang::Tr("file too large"));
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
-  if (in.bad()) throw FileError(path, "read error");
+  if (in.bad()) throw FileError(path, lang::Tr("read error"));
   return bytes;
 }
 

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "lang/Tr.h"
+
 namespace zarven::game {
 
 size_t RunStartupSteps(const std::vector<StartupStep>& steps, platform::ErrorSink& errors) {
@@ -13,7 +15,8 @@ size_t RunStartupSteps(const std::vector<StartupStep>& steps, platform::ErrorSin
       errors.ShowError(e.what());
       return done;
     } catch (...) {
-      errors.ShowError("Start-up step \"" + step.name + "\" failed.");
+      // TRANSLATORS: the step's name, such as "terrain.bmp" or "high scores"
+      errors.ShowError(lang::Fill(lang::Tr("Start-up step \"%s\" failed."), {step.name}));
       return done;
     }
     ++done;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lang/Tr.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/GlDebug.h"
@@ -30,13 +31,23 @@ int PointerDisplay() {
 std::string OfferedOpenGL() {
   SDL_GL_ResetAttributes();
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (probe == nullptr) return "no OpenGL at all (" + std::string(SDL_GetError()) + ")";
-  std::string offered = "no OpenGL at all";
+  // TRANSLATORS: what this system offers instead of OpenGL 3.3, after "This system offers";
+  // the placeholder is the reason (SDL's message)
+  if (probe == nullptr) return lang::Fill(lang::Tr("no OpenGL at all (%s)"), {SDL_GetError()});
+  std::string offered = lang::Tr("no OpenGL at all");
   if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    offered = "OpenGL " + std::string(version ? version : "of an unknown version");
-    if (renderer != nullptr) offered += " (" + std::string(renderer) + ")";
+    if (version != nullptr && renderer != nullptr)
+      // TRANSLATORS: what this system offers instead of OpenGL 3.3, after "This system offers":
+      // the version it offers (such as "3.1 Mesa 22.3.6") and the driver's name
+      offered = lang::Fill(lang::Tr("OpenGL %s (%s)"), {version, renderer});
+    else if (version != nullptr)
+      offered = lang::Fill(lang::Tr("OpenGL %s"), {version});
+    else if (renderer != nullptr)
+      offered = lang::Fill(lang::Tr("OpenGL of an unknown version (%s)"), {renderer});
+    else
+      offered = lang::Tr("OpenGL of an unknown version");
     SDL_GL_DeleteContext(context);
   }
   SDL_DestroyWindow(probe);
@@ -55,7 +66,8 @@ Application::Application(std::string title) : title_(std::move(title)) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchEndSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-    throw PlatformError("cannot open the display (" + std::string(SDL_GetError()) + ")");
+    // TRANSLATORS: the reason (SDL's message)
+    throw PlatformError(lang::Fill(lang::Tr("cannot open the display (%s)"), {SDL_GetError()}));
   display_ = PointerDisplay();
 }
 
@@ -95,11 +107,15 @@ void Application::CreateMainWindow(std::optional<WindowSize> windowed) {
     driverError = trap.FirstError(window_);
   }
   if (window_ == nullptr && driverError.empty())
-    throw PlatformError("cannot open the main window (" + std::string(SDL_GetError()) + ")");
+    // TRANSLATORS: the reason (SDL's message)
+    throw PlatformError(lang::Fill(lang::Tr("cannot open the main window (%s)"), {SDL_GetError()}));
   if (!driverError.empty()) {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
-    throw OpenGLMissing("The graphics driver failed while the game's window was made.\n" + driverError + ".");
+    throw OpenGLMissing(
+        // TRANSLATORS: the X server's error, such as: X error "BadMatch (invalid parameter
+        // attributes)" in GLX request 5
+        lang::Fill(lang::Tr("The graphics driver failed while the game's window was made.\n%s."), {driverError}));
   }
   if (context_ == nullptr || epoxy_gl_version() < 33) {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
@@ -110,8 +126,12 @@ void Application::CreateMainWindow(std::optional<WindowSize> windowed) {
       offered = OfferedOpenGL();
       driverError = trap.FirstError(window_);
     }
-    if (!driverError.empty()) offered = "no working OpenGL (" + driverError + ")";
-    throw OpenGLMissing("OpenGL 3.3 (core profile) is needed to draw the game.\nThis system offers " + offered + ".");
+    // TRANSLATORS: what this system offers instead of OpenGL 3.3, after "This system offers"; the
+    // placeholder is the X server's error
+    if (!driverError.empty()) offered = lang::Fill(lang::Tr("no working OpenGL (%s)"), {driverError});
+    throw OpenGLMissing(lang::Fill(
+        // TRANSLATORS: what the system offers instead, such as "OpenGL 3.1 Mesa 22.3.6 (llvmpipe)"
+        lang::Tr("OpenGL 3.3 (core profile) is needed to draw the game.\nThis system offers %s."), {offered}));
   }
   if (debug) ReportGlDebugMessages(title_.c_str());
   SDL_GL_SetSwapInterval(1);  // may be refused; the pacer covers that

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lang/Tr.h"
+
 namespace zarven::scene {
 namespace {
 
@@ -21,7 +23,8 @@ void Picture::LoadFromFile(const std::string& fileName) {
   } catch (const formats::FileNotFound&) {
     if (missing_ == MissingFile::kKeep) throw;
     Clear();
-    throw std::runtime_error("Could not open file: " + fileName);
+    // TRANSLATORS: the file's name
+    throw std::runtime_error(lang::Fill(lang::Tr("Could not open file: %s"), {fileName}));
   }
   Assign(std::move(loaded));
 }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "lang/Tr.h"
+
 namespace zarven::scores {
 namespace {
 
@@ -21,12 +23,13 @@ std::string Shown(const std::string& fileName) {
   return error ? fileName : full.lexically_normal().string();
 }
 
-constexpr const char* kKeptInList =
-    "\nThe score stays in the list while the game runs, and the next high score saves it too.";
-
 SaveResult NotSaved(const std::string& fileName, const std::string& why) {
   return {.saved = false,
-          .message = "Your high score could not be saved to " + Shown(fileName) + ": " + why + "." + kKeptInList};
+          // TRANSLATORS: the file's full name and the reason, such as "cannot lock
+          // /home/kim/hiscore.lst.lock: Permission denied"
+          .message = lang::Fill(lang::Tr("Your high score could not be saved to %s: %s.\nThe score stays in the list "
+                                         "while the game runs, and the next high score saves it too."),
+                                {Shown(fileName), why})};
 }
 
 // Held from construction to destruction: flock on the lock file, which stays in the folder
@@ -36,7 +39,8 @@ class SaveLock {
   SaveLock(const std::string& path, platform::FileOps& ops, const std::function<bool()>& keepWaiting) : ops_(ops) {
     fd_ = ops_.Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-      error_ = "cannot create the lock file " + Shown(path) + ": " + std::strerror(errno);
+      // TRANSLATORS: the lock file's full name and the system's reason
+      error_ = lang::Fill(lang::Tr("cannot create the lock file %s: %s"), {Shown(path), std::strerror(errno)});
       return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
@@ -44,11 +48,13 @@ class SaveLock {
       const int error = errno;
       if (error == EINTR) continue;
       if (error != EWOULDBLOCK) {
-        error_ = "cannot lock " + Shown(path) + ": " + std::strerror(error);
+        // TRANSLATORS: the lock file's full name and the system's reason
+        error_ = lang::Fill(lang::Tr("cannot lock %s: %s"), {Shown(path), std::strerror(error)});
         break;
       }
       if ((keepWaiting && !keepWaiting()) || std::chrono::steady_clock::now() > deadline) {
-        error_ = "another copy of the game kept " + Shown(path) + " locked";
+        // TRANSLATORS: the lock file's full name
+        error_ = lang::Fill(lang::Tr("another copy of the game kept %s locked"), {Shown(path)});
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -101,8 +107,11 @@ SaveResult SaveHiscores(HiscoreTable& hiscores, std::vector<UnsavedScore>& unsav
   const HiscoreFileRead read = ReadHiscoreFile(onDisk, fileName, ops);
   if (read.state == HiscoreFileRead::State::Unreadable) {
     return {.saved = false,
-            .message = "The high-score file " + Shown(fileName) + " could not be read (" + read.reason +
-                       "), so it is left as it is and your high score is not saved in it." + kKeptInList};
+            // TRANSLATORS: the file's full name and the reason, such as "it is a folder"
+            .message = lang::Fill(lang::Tr("The high-score file %s could not be read (%s), so it is left as it is and "
+                                           "your high score is not saved in it.\nThe score stays in the list while "
+                                           "the game runs, and the next high score saves it too."),
+                                  {Shown(fileName), read.reason})};
   }
 
   bool changed = false;

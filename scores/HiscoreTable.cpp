@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "formats/ByteOrder.h"
+#include "lang/Tr.h"
 #include "platform/AtomicFile.h"
 
 namespace zarven::scores {
@@ -130,9 +131,11 @@ HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileN
   if (ops.Fstat(fd, &status) != 0) {
     result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
   } else if (S_ISDIR(status.st_mode)) {
-    result = {HiscoreFileRead::State::Unreadable, "it is a folder"};
+    result = {HiscoreFileRead::State::Unreadable,
+              // TRANSLATORS: why a file cannot be read ("it": the file)
+              lang::Tr("it is a folder")};
   } else if (!S_ISREG(status.st_mode)) {
-    result = {HiscoreFileRead::State::Unreadable, "it is not a regular file"};
+    result = {HiscoreFileRead::State::Unreadable, lang::Tr("it is not a regular file")};
   } else {
     // The file's bytes go straight over the table; a short file replaces only its leading bytes.
     std::span<std::uint8_t> rest = hiscores.Image();

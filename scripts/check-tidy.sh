@@ -14,7 +14,7 @@ jobs="${ZARVEN_TIDY_JOBS:-2}"
   exit 2
 }
 # The program and the generator; not the tests nor the benchmarks.
-folders='(app|dialogs|formats|game|platform|render|scene|scores|sound|tools)'
+folders='(app|dialogs|formats|game|lang|platform|render|scene|scores|sound|tools)'
 pattern="${1:-^$root/$folders/}"
 if command -v run-clang-tidy-14 >/dev/null; then
   nice -n 19 run-clang-tidy-14 -clang-tidy-binary "$(command -v clang-tidy-14)" -p "$build" -j "$jobs" -quiet "$pattern"

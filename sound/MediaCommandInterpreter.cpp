@@ -15,6 +15,7 @@
 #include "formats/MidiLength.h"
 #include "formats/SoundFont.h"
 #include "formats/WholeFile.h"
+#include "lang/Tr.h"
 
 namespace zarven::sound {
 namespace {
@@ -91,7 +92,8 @@ SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<
         if (std::string why = SoundFontProblem(path); why.empty())
           usable.push_back(path);
         else
-          refused.push_back({path + " (named in SDL_SOUNDFONTS)", why});
+          // TRANSLATORS: a soundfont's path
+          refused.push_back({lang::Fill(lang::Tr("%s (named in SDL_SOUNDFONTS)"), {path}), why});
       }
       start = end + 1;
     }
@@ -111,14 +113,26 @@ SoundFontChoice ChooseSoundFonts(const char* fromEnvironment, const std::vector<
 
   SoundFontChoice choice;
   choice.paths = Join(usable, ";");
-  const std::string instead =
-      usable.empty() ? "the music is silent" : "the music plays with " + Join(usable, " and ") + " instead";
-  for (const Refused& r : refused)
-    choice.warnings.push_back("the soundfont " + r.path + " cannot be used (" + r.why + "); " + instead);
+  std::string usableInWords;  // "A", "A and B", "A and B and C"
+  for (const std::string& path : usable)
+    // TRANSLATORS: two soundfonts' paths (the first may be such a list itself)
+    usableInWords = usableInWords.empty() ? path : lang::Fill(lang::Tr("%s and %s"), {usableInWords, path});
+  for (const Refused& r : refused) {
+    if (usable.empty())
+      choice.warnings.push_back(
+          // TRANSLATORS: the soundfont's path and why it cannot be used, such as "it is cut short"
+          lang::Fill(lang::Tr("the soundfont %s cannot be used (%s); the music is silent"), {r.path, r.why}));
+    else
+      choice.warnings.push_back(
+          // TRANSLATORS: the soundfont's path, why it cannot be used, and the soundfonts the
+          // music plays with
+          lang::Fill(lang::Tr("the soundfont %s cannot be used (%s); the music plays with %s instead"),
+                     {r.path, r.why, usableInWords}));
+  }
   if (usable.empty() && !named && refused.empty())
     choice.warnings.emplace_back(
-        "no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or fluid-soundfont-gm, or "
-        "set SDL_SOUNDFONTS); the music is silent");
+        lang::Tr("no General MIDI soundfont in /usr/share/sounds/sf2 (install timgm6mb-soundfont or "
+                 "fluid-soundfont-gm, or set SDL_SOUNDFONTS); the music is silent"));
   return choice;
 }
 
@@ -161,8 +175,9 @@ MediaCommandInterpreter::MediaCommandInterpreter() {
   soundReady_ = StartMixer();
   if (!soundReady_) {
     // No usable sound device: play into the dummy driver so the game runs on, silently.
-    warnings_.push_back("no sound device could be opened (" + std::string(SDL_GetError()) +
-                        "); the game plays silently");
+    // TRANSLATORS: the reason (SDL's message)
+    warnings_.push_back(
+        lang::Fill(lang::Tr("no sound device could be opened (%s); the game plays silently"), {SDL_GetError()}));
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     soundReady_ = StartMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

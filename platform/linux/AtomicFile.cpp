@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include "lang/Tr.h"
+
 namespace zarven::platform {
 
 namespace {
@@ -52,7 +54,8 @@ FileOps& SystemFileOps() {
 
 namespace {
 
-std::string Failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+// `what` is a sentence whose placeholder takes the system's reason.
+std::string Failure(const char* what, int error) { return lang::Fill(what, {std::strerror(error)}); }
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -70,7 +73,7 @@ void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   const int fd = ops.MakeTemp(temp.data());
-  if (fd < 0) throw FileError(Failure("cannot create a new file beside it", errno));
+  if (fd < 0) throw FileError(Failure(lang::Tr("cannot create a new file beside it: %s"), errno));
 
   auto abandon = [&](const char* what, int error, bool open) {
     if (open) ops.Close(fd);
@@ -82,13 +85,14 @@ void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
   while (!rest.empty()) {
     const ssize_t written = ops.Write(fd, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) abandon("cannot write the new file", errno, true);
-    if (written == 0) abandon("cannot write the new file", ENOSPC, true);
+    if (written < 0) abandon(lang::Tr("cannot write the new file: %s"), errno, true);
+    if (written == 0) abandon(lang::Tr("cannot write the new file: %s"), ENOSPC, true);
     rest = rest.subspan(static_cast<std::size_t>(written));
   }
-  if (ops.Fsync(fd) != 0) abandon("cannot write the new file to the disk", errno, true);
-  if (ops.Close(fd) != 0) abandon("cannot write the new file to the disk", errno, false);
-  if (ops.Rename(temp.data(), path.c_str()) != 0) abandon("cannot put the new file in its place", errno, false);
+  if (ops.Fsync(fd) != 0) abandon(lang::Tr("cannot write the new file to the disk: %s"), errno, true);
+  if (ops.Close(fd) != 0) abandon(lang::Tr("cannot write the new file to the disk: %s"), errno, false);
+  if (ops.Rename(temp.data(), path.c_str()) != 0)
+    abandon(lang::Tr("cannot put the new file in its place: %s"), errno, false);
 
   // Make the rename itself durable. The new content is complete under its name whatever
   // happens here, so a failure (some file systems refuse to sync a folder) changes nothing.

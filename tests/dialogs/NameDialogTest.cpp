@@ -17,9 +17,11 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dialogs/DialogControls.h"
+#include "lang/Language.h"
 
 namespace zarven::dialogs {
 namespace {
@@ -172,6 +174,48 @@ TEST_F(NameDialogTest, EscapeLeavesItOpenAndSpaceOnTheFocusedButtonClosesIt) {
   EXPECT_EQ(outcome.name, "kept");
 }
 
+// The player's language as the program takes it at its start, from LC_ALL (and LANGUAGE), with
+// the test locales of the build.
+void SpeakLanguageOf(const char* locale, const char* language = nullptr) {
+  ::setenv("LOCPATH", ZARVEN_TEST_LOCALES, 1);
+  ::setenv("LC_ALL", locale, 1);
+  if (language != nullptr)
+    ::setenv("LANGUAGE", language, 1);
+  else
+    ::unsetenv("LANGUAGE");
+  lang::SetUpLanguage(ZARVEN_TEST_CATALOGUES);
+}
+
+// Back to the start the other tests expect: the C locale, the texts as written.
+struct SpokenLanguage {
+  ~SpokenLanguage() { SpeakLanguageOf("C"); }
+};
+
+TEST_F(NameDialogTest, ItSpeaksThePlayersLanguageAndItsOwnGermanInTheCLocale) {
+  const SpokenLanguage restore;
+  struct {
+    const char* locale;
+    const char* language;  // LANGUAGE, when set
+    const char* title;
+    const char* prompt;
+  } cases[] = {
+      {"de_DE.UTF-8", nullptr, "Namen eingeben", "Ihr Name:"},  // the German catalogue
+      {"en_US.UTF-8", nullptr, "Enter name", "Name:"},          // the English one
+      {"C", nullptr, "Namen eingeben", "Ihr Name:"},            // after English: its own texts again
+      {"fr_FR.UTF-8", nullptr, "Enter name", "Name:"},          // no French catalogue: English
+      {"C.UTF-8", "en", "Namen eingeben", "Ihr Name:"},         // a C locale keeps its own texts
+      {"en_GB.UTF-8", nullptr, "Enter name", "Name:"},          // not a locale of LOCPATH
+      {"de_DE.UTF-8", "en:de", "Enter name", "Name:"},          // LANGUAGE first, as gettext reads it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " LANGUAGE=" + (c.language ? c.language : "(unset)"));
+    SpeakLanguageOf(c.locale, c.language);
+    const dialogs::NameDialog dialog;
+    EXPECT_STREQ(dialog.Window()->label(), c.title);
+    EXPECT_STREQ(dialog.prompt->label(), c.prompt);
+  }
+}
+
 struct Box {
   int x, y, w, h;
   bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
@@ -189,10 +233,14 @@ Box TextOf(const Fl_Widget* label, bool wrap) {
 }
 
 // At the desktop's text scale (1 at 96 dpi, 1.5 at 144, 2 at 192) every place, size and font
-// grows alike: the same layout, and still every text fits and nothing overlaps.
-TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlapsAtEveryTextScale) {
-  for (const double scale : {1.0, 1.5, 2.0}) {
-    SCOPED_TRACE(scale);
+// grows alike: the same layout, and still every text fits and nothing overlaps, in German and
+// in English.
+TEST_F(NameDialogTest, EveryTextFitsItsPlaceAndNothingOverlapsAtEveryTextScaleInEveryLanguage) {
+  const SpokenLanguage restore;
+  for (const auto& [locale, scale] : {std::pair{"C", 1.0}, std::pair{"C", 1.5}, std::pair{"C", 2.0},
+                                      std::pair{"en_US.UTF-8", 1.0}, std::pair{"en_US.UTF-8", 2.0}}) {
+    SCOPED_TRACE(std::string(locale) + " at " + std::to_string(scale));
+    SpeakLanguageOf(locale);
     const auto S = [scale](int v) { return platform::Scaled(scale, v); };
     dialogs::NameDialog dialog(scale);
     dialog.Show();

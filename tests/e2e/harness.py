@@ -19,6 +19,7 @@ EXE = os.environ.get("ZARVEN_EXE", "")
 DATA_DIR = os.environ.get("ZARVEN_DATA_DIR", "")
 WM_DELETE = os.environ.get("ZARVEN_WM_DELETE", "")
 ARTIFACTS = os.environ.get("ZARVEN_ARTIFACTS", "")
+TEST_LOCALES = os.environ.get("ZARVEN_TEST_LOCALES", "")  # de_DE, en_US and fr_FR (.UTF-8), made by the build
 DATA_FILES = ["terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp", "killer.3ds", "DB2.mid", "launch.wav"]
 
 
@@ -401,15 +402,19 @@ class Weston:
 PASSED_ON = ("PATH", "TMPDIR")
 
 
-def program_env(display, home, extra_env=None):
+def program_env(display, home, extra_env=None, locale=None):
     """The environment the program under test starts with: the tests' display (None for none),
-    an empty home folder of its own, the C locale with UTF-8, no sound device (SDL's dummy
-    driver), then `extra_env`."""
+    an empty home folder of its own, the C locale with UTF-8 (or `locale`, found among the test
+    locales the build made when it is one of them, else missing on this machine), no sound
+    device (SDL's dummy driver), then `extra_env`."""
     env = {name: os.environ[name] for name in PASSED_ON if name in os.environ}
     if display is not None:
         env.update({name: value for name, value in display.env().items()
                     if name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")})
     env.update(HOME=home, LC_ALL="C.UTF-8", SDL_AUDIODRIVER="dummy")
+    if locale is not None:
+        assert TEST_LOCALES, "ZARVEN_TEST_LOCALES is not set"
+        env.update(LC_ALL=locale, LOCPATH=TEST_LOCALES)
     env.update(extra_env or {})
     return env
 
@@ -421,13 +426,13 @@ class Game:
     owns_home = True  # likewise
 
     def __init__(self, display, omit=(), extra_env=None, files=None, folder=None, args=(), exe=None, user=None,
-                 home=None):
+                 home=None, locale=None):
         """With `folder`, the program starts in that folder (for instance an earlier run's) with
         what is there; the folder then stays for its owner to remove. `args` go on the command
         line of `exe` (by default the program under test); with `user` (a uid) it runs as that
         user, with that user's group. With `home` it has that home folder (for instance an
         earlier run's, with the settings and the log kept there), which likewise stays; without,
-        an empty one of its own."""
+        an empty one of its own. With `locale` it runs in that locale (see program_env)."""
         self.display = display
         self.owns_folder = folder is None
         self.owns_home = home is None
@@ -440,7 +445,7 @@ class Game:
             with open(os.path.join(self.folder, name), "wb") as f:
                 f.write(content)
         self.home = tempfile.mkdtemp(prefix="zarven-home-") if home is None else home
-        env = program_env(display, self.home, extra_env)
+        env = program_env(display, self.home, extra_env, locale)
         # The program's stderr, kept outside a folder the test does not own.
         if self.owns_folder:
             self.stderr_path = os.path.join(self.folder, "stderr.txt")
@@ -522,15 +527,16 @@ class Game:
     def click(self, x, y, button=1):
         self.display.click(x, y, button)
 
-    def name_dialog(self, timeout=60):
-        """The name dialog, once it is on screen."""
-        return wait_for(lambda: (self.check_alive(), self.windows("^Namen eingeben$"))[1], timeout,
-                        what="the name dialog")[0]
+    def name_dialog(self, timeout=60, title="Namen eingeben"):
+        """The name dialog, once it is on screen (titled `title`: it is German in the C locale)."""
+        return wait_for(lambda: (self.check_alive(), self.windows(f"^{title}$"))[1], timeout,
+                        what=f"the name dialog \"{title}\"")[0]
 
-    def answer_name_dialog(self, keys=("Return",), text=None, size=None):
-        """Answers the name dialog, first typing `text` over the edit box's text when given
-        (Tab to the edit box, select all, type), and returns the main window (of `size`)."""
-        dialog = self.name_dialog()
+    def answer_name_dialog(self, keys=("Return",), text=None, size=None, title="Namen eingeben"):
+        """Answers the name dialog (titled `title`), first typing `text` over the edit box's text
+        when given (Tab to the edit box, select all, type), and returns the main window (of
+        `size`)."""
+        dialog = self.name_dialog(title=title)
         self.display.xdotool("windowfocus", "--sync", dialog, check=False)
         if text is not None:
             self.display.xdotool("key", "Tab", "ctrl+a", "BackSpace")

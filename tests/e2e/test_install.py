@@ -22,6 +22,7 @@ INSTALLED = {
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/man/man6/zarven3d.6",
     *(f"share/icons/hicolor/{size}x{size}/apps/zarven3d.png" for size in (48, 64, 128, 256)),
+    *(f"share/locale/{language}/LC_MESSAGES/zarven3d.mo" for language in ("de", "en")),
 }
 NOBODY = 65534
 prefix = ""
@@ -70,6 +71,12 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(entry["Exec"], os.path.join(prefix, "games/zarven3d"))
         self.assertEqual(entry["Categories"], "Game;ArcadeGame;")
         self.assertEqual(entry["Icon"], "zarven3d")
+        # The menu's texts in German too; the name is the game's in every language.
+        self.assertEqual(entry["Comment[de]"],
+                         "Flieg tief über eine verschneite Landschaft und triff feindliche Jets mit Blitzen")
+        self.assertEqual(entry["GenericName[de]"], "3D-Arcade-Shooter")
+        self.assertIn("Blitz;", entry["Keywords[de]"])
+        self.assertNotIn("Name[de]", entry)
 
         metainfo = os.path.join(prefix, f"share/metainfo/{APP_ID}.metainfo.xml")
         result = run("appstreamcli", "validate", "--no-net", "--pedantic", metainfo)
@@ -86,6 +93,10 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual([image.get("width"), image.get("height")],
                          run("identify", "-format", "%w %h", readme_picture).stdout.split())
         self.assertEqual(component.find("launchable").text, f"{APP_ID}.desktop")
+        xml_lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        self.assertEqual([e.text for e in component.iter("summary") if e.get(xml_lang) == "de"],
+                         [entry["Comment[de]"]])
+        self.assertEqual(len([p for p in component.find("description") if p.get(xml_lang) == "de"]), 2)
 
         manual = os.path.join(prefix, "share/man/man6/zarven3d.6")
         result = run("man", "--warnings", "-P", "cat", "-l", manual, env=dict(os.environ, MANWIDTH="80"))
@@ -96,6 +107,13 @@ class InstalledTree(unittest.TestCase):
                       "~/.local/share/zarven3d/", "$XDG_CONFIG_HOME/zarven3d/zarven3d.conf",
                       "$XDG_STATE_HOME/zarven3d/zarven3d.log", "zarven3d.log.old", f"Zarven 3D {VERSION}"):
             self.assertIn(words, text)
+
+    def test_the_installed_program_finds_its_catalogues(self):
+        with tempfile.TemporaryDirectory() as home:
+            result = subprocess.run([os.path.join(prefix, "games/zarven3d"), "--help"],
+                                    env=harness.program_env(None, home, locale="de_DE.UTF-8"), capture_output=True,
+                                    text=True, encoding="utf-8", timeout=60)
+        self.assertTrue(result.stdout.startswith("Aufruf: zarven3d"), result.stdout + result.stderr)
 
 
 class PlayedByAPlayer(harness.GameTestCase):

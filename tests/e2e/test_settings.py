@@ -1,7 +1,7 @@
 """What the program keeps in the player's home folder between runs: the settings (the name
 entered last, offered at the next start; the window it plays in) and the log of its error
-output with the previous run's beside it. A name the head-up font cannot show as stored is
-listed in its nearest form."""
+output with the previous run's beside it; the player's switches to a window and to silence.
+A name the head-up font cannot show as stored is listed in its nearest form."""
 
 import os
 import shutil
@@ -90,6 +90,36 @@ class KeptBetweenRuns(harness.GameTestCase):
         # The log holds this run's lines, the previous run's beside it.
         self.assertEqual(read(os.path.join(home, LOG)), second_lines)
         self.assertEqual(read(os.path.join(home, LOG + ".old")), first_lines)
+
+
+class SwitchesKept(harness.GameTestCase):
+    def setUp(self):
+        self.display = harness.VirtualDisplay(1280, 1024)  # a window of the default size is smaller
+        self.addCleanup(self.display.close)
+
+    def test_a_window_and_mute_switched_on_are_where_the_next_run_starts(self):
+        home = tempfile.mkdtemp(prefix="zarven-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        settings = os.path.join(home, SETTINGS)
+        first = self.start(home=home)
+        window = first.answer_name_dialog()
+        self.display.xdotool("key", "F11")
+        harness.wait_for(lambda: first.window_size(window) == (1024, 768), what="the default window after F11")
+        self.display.xdotool("key", "m")
+        harness.wait_for(lambda: "muted = yes" in read(settings), what="mute kept")
+        self.assertEqual(read(settings),
+                         "# Zarven 3D settings\nname = Noname\nscreen = window\nwindow = 1024x768\nmuted = yes\n")
+        self.assertEqual(first.quit_by_escape(), 0)
+
+        output = os.path.join(home, "output.raw")
+        second = self.start(home=home, extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})
+        second.answer_name_dialog(size=(1024, 768))  # in the kept window
+        start = os.path.getsize(output)  # the music has been playing since before the dialog
+        harness.wait_for(lambda: os.path.getsize(output) >= start + 44100 * 4 * 2, what="2 s of sound output")
+        with open(output, "rb") as f:
+            data = f.read()
+        self.assertEqual(data.count(0), len(data), "the music is muted from the start")
+        self.assertEqual(second.quit_by_escape(), 0)
 
 
 if __name__ == "__main__":

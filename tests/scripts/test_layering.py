@@ -8,16 +8,17 @@ import unittest
 SOURCE = os.environ.get("ZARVEN_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 
 MAY_USE = {
-    "formats": set(),
-    "platform": set(),
-    "scene": {"formats"},
-    "render": {"scene", "formats"},
-    "scores": {"platform", "formats"},
-    "sound": {"formats"},
-    "dialogs": {"platform", "formats"},
-    "game": {"scene", "scores", "sound", "platform", "formats"},
-    "app": {"game", "render", "dialogs", "sound", "platform", "scene", "scores", "formats"},
-    "tools": {"formats"},
+    "lang": set(),
+    "formats": {"lang"},
+    "platform": {"lang"},
+    "scene": {"formats", "lang"},
+    "render": {"scene", "formats", "lang"},
+    "scores": {"platform", "formats", "lang"},
+    "sound": {"formats", "lang"},
+    "dialogs": {"platform", "formats", "lang"},
+    "game": {"scene", "scores", "sound", "platform", "formats", "lang"},
+    "app": {"game", "render", "dialogs", "sound", "platform", "scene", "scores", "formats", "lang"},
+    "tools": {"formats", "lang"},
 }
 
 

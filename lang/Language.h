@@ -1,0 +1,39 @@
+#pragma once
+// Choosing the language of the program's texts (lang/Tr.h) from the player's environment, once,
+// at the start of main, before any text is made.
+#include <filesystem>
+#include <string>
+
+namespace zarven::lang {
+
+// The variables gettext reads, each empty when unset.
+struct LanguageEnvironment {
+  std::string lcAll, lcMessages, lang, language;
+};
+
+LanguageEnvironment CurrentLanguageEnvironment();
+
+struct MessagesLanguage {
+  // False: every text as written, the game's own (no locale, or the C or POSIX locale).
+  bool translated = false;
+  // The languages to look in, best first, as gettext's LANGUAGE takes them; English last, so
+  // that a language without a catalogue of its own reads English.
+  std::string languages;
+};
+
+// The messages locale is the first of LC_ALL, LC_MESSAGES and LANG that is set; gettext lets
+// LANGUAGE, a list of languages, take its place unless it is the C locale.
+MessagesLanguage ChooseMessagesLanguage(const LanguageEnvironment& environment);
+
+// The catalogues of a program in `programFolder`: its `locale` folder in a build's run folder,
+// else where they are installed, `installedFromProgram` relative to the program's folder.
+std::filesystem::path CatalogueFolder(const std::filesystem::path& programFolder,
+                                      const std::filesystem::path& installedFromProgram);
+
+// Takes the messages locale of the player (every other part of the locale stays C), chooses the
+// language of the texts, and finds their catalogues in `catalogueFolder`. The texts come as
+// UTF-8 whatever the locale's character set. Changes this process's LANGUAGE variable; call
+// before any other thread starts.
+void SetUpLanguage(const std::filesystem::path& catalogueFolder);
+
+}  // namespace zarven::lang

@@ -1,0 +1,71 @@
+// Which language the texts take from the player's environment, where the catalogues are found,
+// and how a translated sentence takes its values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lang/Language.h"
+#include "lang/Tr.h"
+#include "tests/support/TempFolder.h"
+
+namespace zarven::lang {
+namespace {
+
+TEST(Fill, PlaceholdersTakeTheirValuesInOrderOrByNumber) {
+  struct {
+    const char* format;
+    std::string filled;
+  } cases[] = {
+      {"Could not open file: %s", "Could not open file: a.jpg"},
+      {"%s: %s (%s)", "a.jpg: b c (d)"},
+      {"%2$s, %1$s", "b c, a.jpg"},          // a translation may reorder the values
+      {"%1$s und %1$s", "a.jpg und a.jpg"},  // or use one twice
+      {"100%% %s", "100% a.jpg"},
+      {"%s %s %s %s %s", "a.jpg b c d  "},  // a placeholder without a value stays empty
+      {"%9$s|%0$s|%d|%", "|%0$s|%d|%"},     // not a placeholder: kept as it stands
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fill(c.format, {"a.jpg", "b c", "d"}), c.filled) << c.format;
+}
+
+TEST(Fill, AValueIsNeverReadAsAFormat) { EXPECT_EQ(Fill("%s and %s", {"%s", "%1$s"}), "%s and %1$s"); }
+
+TEST(ChooseMessagesLanguage, FollowsGettextsOrderAndEndsInEnglish) {
+  struct {
+    LanguageEnvironment environment;  // LC_ALL, LC_MESSAGES, LANG, LANGUAGE
+    bool translated;
+    std::string languages;
+  } cases[] = {
+      {{"", "", "", ""}, false, ""},  // no locale at all: the game's own texts
+      {{"", "", "C", ""}, false, ""},
+      {{"", "", "POSIX", ""}, false, ""},
+      {{"", "", "C.UTF-8", ""}, false, ""},
+      {{"C.UTF-8", "", "", "de"}, false, ""},     // LANGUAGE does not override a C locale
+      {{"C", "", "de_DE.UTF-8", ""}, false, ""},  // LC_ALL first
+      {{"", "", "de_DE.UTF-8", ""}, true, "de_DE.UTF-8:en"},
+      {{"", "fr_FR.UTF-8", "de_DE.UTF-8", ""}, true, "fr_FR.UTF-8:en"},  // then LC_MESSAGES
+      {{"en_GB.UTF-8", "C", "", ""}, true, "en_GB.UTF-8:en"},
+      {{"", "C", "de_DE.UTF-8", ""}, false, ""},
+      {{"", "", "de_AT.UTF-8", "fr:de"}, true, "fr:de:en"},  // LANGUAGE's list first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment.lcAll + "|" + c.environment.lcMessages + "|" + c.environment.lang + "|" +
+                 c.environment.language);
+    const MessagesLanguage chosen = ChooseMessagesLanguage(c.environment);
+    EXPECT_EQ(chosen.translated, c.translated);
+    EXPECT_EQ(chosen.languages, c.languages);
+  }
+}
+
+TEST(CatalogueFolder, BesideTheProgramInABuildElseWhereInstalled) {
+  const testing::TempFolder temp;
+  const std::filesystem::path program = std::filesystem::current_path() / "games";
+  std::filesystem::create_directories(program);
+  EXPECT_EQ(CatalogueFolder(program, "../share/locale"), std::filesystem::current_path() / "share/locale");
+  std::filesystem::create_directories(program / "locale");
+  EXPECT_EQ(CatalogueFolder(program, "../share/locale"), program / "locale");
+}
+
+}  // namespace
+}  // namespace zarven::lang
