@@ -77,6 +77,9 @@ std::string UsageText(const std::string& program) {
                "click a jet to strike it. A game lasts 180 seconds; Escape ends it, and Escape between\n"
                "games quits.\n"
                "\n"
+               "Keys: P or Pause pauses a game and resumes it (a click resumes it too), M mutes and\n"
+               "unmutes the sound, F11 or Alt+Enter switches between full screen and a window.\n"
+               "\n"
                "Options:\n"
                "  --window WIDTHxHEIGHT  play in a window of that size instead of full screen,\n"
                "                         laid out as on a screen of that size (e.g. 1280x720)\n"
@@ -85,7 +88,9 @@ std::string UsageText(const std::string& program) {
                "\n"
                "Started from a folder that holds the game's data files (terrain.bmp and the others),\n"
                "the game runs there and keeps its high scores in hiscore.lst there. Started from\n"
-               "anywhere else it runs in $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d).\n"),
+               "anywhere else it runs in $XDG_DATA_HOME/zarven3d (by default ~/.local/share/zarven3d).\n"
+               "Settings are kept in ~/.config/zarven3d/zarven3d.conf and a log of the error output\n"
+               "in ~/.local/state/zarven3d/zarven3d.log (see zarven3d(6) for the XDG folders).\n"),
       {program});
 }
 

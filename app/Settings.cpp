@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayerFolder.h"
+#include "lang/Tr.h"
 #include "platform/AtomicFile.h"
 
 namespace zarven::app {
@@ -42,9 +43,9 @@ FileText ReadWholeFile(const fs::path& path) {
   if (::fstat(fd, &status) != 0) {
     result = {FileText::State::Unreadable, {}, std::strerror(errno)};
   } else if (S_ISDIR(status.st_mode)) {
-    result = {FileText::State::Unreadable, {}, "it is a folder"};
+    result = {FileText::State::Unreadable, {}, lang::Tr("it is a folder")};
   } else if (!S_ISREG(status.st_mode)) {
-    result = {FileText::State::Unreadable, {}, "it is not a regular file"};
+    result = {FileText::State::Unreadable, {}, lang::Tr("it is not a regular file")};
   } else {
     char buffer[4096];
     for (;;) {
@@ -57,7 +58,7 @@ FileText ReadWholeFile(const fs::path& path) {
       if (got == 0) break;
       result.text.append(buffer, static_cast<std::size_t>(got));
       if (result.text.size() > kLargestFile) {
-        result = {FileText::State::Unreadable, {}, "it is larger than 1 MiB, which no settings file is"};
+        result = {FileText::State::Unreadable, {}, lang::Tr("it is larger than 1 MiB, which no settings file is")};
         break;
       }
     }
@@ -186,21 +187,26 @@ std::string Apply(const Setting& setting, Settings& settings) {
   const std::string_view value = setting.value;
   if (setting.key == "name") {
     settings.playerName.reset();
-    if (!IsNameText(value)) return "the name is not one line of UTF-8 text; no name is remembered";
+    if (!IsNameText(value)) return lang::Tr("the name is not one line of UTF-8 text; no name is remembered");
     settings.playerName = std::string(value);
   } else if (setting.key == "muted") {
     const std::optional<bool> muted = YesOrNo(value);
     settings.muted = muted.value_or(false);
-    if (!muted) return "muted is \"yes\" or \"no\", not " + Shown(value) + "; \"no\" is used";
+    // TRANSLATORS: the keyword and its values stay as they are; %s is the value found, in quotes
+    if (!muted) return lang::Fill(lang::Tr("muted is \"yes\" or \"no\", not %s; \"no\" is used"), {Shown(value)});
   } else if (setting.key == "screen") {
     settings.fullScreen = value != "window";
     if (value != "full" && value != "window")
-      return "screen is \"full\" or \"window\", not " + Shown(value) + "; \"full\" is used";
+      // TRANSLATORS: the keyword and its values stay as they are; %s is the value found, in quotes
+      return lang::Fill(lang::Tr("screen is \"full\" or \"window\", not %s; \"full\" is used"), {Shown(value)});
   } else if (setting.key == "window") {
     settings.window = ParseWindowSize(value);
     if (!settings.window)
-      return "window is WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
-             std::to_string(kMaxWindowSide) + " pixels, such as 1280x720, not " + Shown(value) + "; it is not used";
+      return lang::Fill(
+          // TRANSLATORS: the keyword stays as it is; the smallest and largest side, then the value found
+          lang::Tr(
+              "window is WIDTHxHEIGHT with each side from %s to %s pixels, such as 1280x720, not %s; it is not used"),
+          {std::to_string(kMinWindowSide), std::to_string(kMaxWindowSide), Shown(value)});
   }
   return {};
 }
@@ -246,8 +252,10 @@ std::string SettingsFile::Load() {
   if (path_.empty()) return {};
   const FileText file = ReadWholeFile(path_);
   if (file.state == FileText::State::Unreadable)
-    return path_.string() + ": cannot be read (" + file.reason +
-           "); the game starts with the default settings and leaves the file as it is";
+    return lang::Fill(
+        // TRANSLATORS: the settings file's path and the reason
+        lang::Tr("%s: cannot be read (%s); the game starts with the default settings and leaves the file as it is"),
+        {path_.string(), file.reason});
   std::string firstFault;
   int number = 0;
   for (const Line& line : SplitLines(file.text)) {
@@ -255,11 +263,12 @@ std::string SettingsFile::Load() {
     const Setting setting = ParseLine(line.text);
     std::string fault;
     if (setting.kind == Setting::Kind::Malformed)
-      fault = "not a setting (key = value), a comment (#) or a blank line; it is left out";
+      fault = lang::Tr("not a setting (key = value), a comment (#) or a blank line; it is left out");
     else if (setting.kind == Setting::Kind::Setting)
       fault = Apply(setting, values_);
     if (!fault.empty() && firstFault.empty())
-      firstFault = path_.string() + ": line " + std::to_string(number) + ": " + fault;
+      // TRANSLATORS: the settings file's path, the line's number and what is wrong with it
+      firstFault = lang::Fill(lang::Tr("%s: line %s: %s"), {path_.string(), std::to_string(number), fault});
   }
   return firstFault;
 }
@@ -296,20 +305,27 @@ std::string SettingsFile::Save(const std::vector<std::pair<std::string, std::str
   if (fs::is_symlink(path_, error)) {
     if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
   }
-  const std::string cannot = "cannot save the settings in " + path_.string() + ": ";
+  const auto cannot = [this](const std::string& why) {
+    // TRANSLATORS: the settings file's path and the reason
+    return lang::Fill(lang::Tr("cannot save the settings in %s: %s"), {path_.string(), why});
+  };
   const FileText current = ReadWholeFile(target);
-  if (current.state == FileText::State::Unreadable)
-    return SaidOnce(cannot + "the file cannot be read (" + current.reason + "), so it is left as it is");
+  if (current.state == FileText::State::Unreadable) {
+    const std::string why = lang::Fill(
+        // TRANSLATORS: the reason the file cannot be read
+        lang::Tr("the file cannot be read (%s), so it is left as it is"), {current.reason});
+    return SaidOnce(cannot(why));
+  }
   const std::string text =
       WithChanges(current.state == FileText::State::Read ? current.text : "# Zarven 3D settings\n", changes);
   if (current.state == FileText::State::Read && text == current.text) return {};
-  if (std::string why = MakePrivateFolders(target.parent_path()); !why.empty()) return SaidOnce(cannot + why);
+  if (std::string why = MakePrivateFolders(target.parent_path()); !why.empty()) return SaidOnce(cannot(why));
   try {
     platform::ReplaceFileAtomically(
         target.string(),
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   } catch (const platform::FileError& e) {
-    return SaidOnce(cannot + e.what());
+    return SaidOnce(cannot(e.what()));
   }
   lastError_.clear();
   return {};

@@ -51,13 +51,14 @@ void Say(const std::string& line) {
 std::unique_ptr<platform::ErrorLog> StartLog() {
   const fs::path file = app::LogFilePath(app::CurrentPlayerEnvironment());
   std::string why =
-      file.empty() ? "there is no home folder to keep it in" : app::MakePrivateFolders(file.parent_path());
+      file.empty() ? lang::Tr("there is no home folder to keep it in") : app::MakePrivateFolders(file.parent_path());
   std::unique_ptr<platform::ErrorLog> log;
   if (why.empty()) {
     log = std::make_unique<platform::ErrorLog>(file.string(), "Zarven 3D");
     why = log->Problem();
   }
-  if (!why.empty()) Say("no log is kept this run: " + why);
+  // TRANSLATORS: the reason
+  if (!why.empty()) Say(lang::Fill(lang::Tr("no log is kept this run: %s"), {why}));
   return log;
 }
 

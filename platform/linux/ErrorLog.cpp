@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "lang/Tr.h"
 
 // The error output becomes a pipe, and a process of its own copies what comes through it to
 // the terminal and to the file. A process rather than a thread: should the program crash, or
@@ -106,7 +107,10 @@ extern "C" void FinishAtExit() {
   if (g_active != nullptr) g_active->Finish();
 }
 
-std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
+// `sentence` with the file and the system's reason for the last failure.
+std::string Why(const char* sentence, const std::string& file) {
+  return lang::Fill(sentence, {file, std::strerror(errno)});
+}
 
 }  // namespace
 
@@ -116,7 +120,8 @@ ErrorLog::ErrorLog(const std::string& file, const std::string& title) {
   const std::string old = file + ".old";
   struct stat status {};
   if (::lstat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) && ::rename(file.c_str(), old.c_str()) != 0) {
-    problem_ = Why("cannot keep the previous log as " + old);
+    // TRANSLATORS: the file's path and the system's reason
+    problem_ = Why(lang::Tr("cannot keep the previous log as %s: %s"), old);
     return;
   }
   if (::fcntl(STDERR_FILENO, F_GETFD) < 0) {  // started without an error output: as if it went nowhere
@@ -128,20 +133,24 @@ ErrorLog::ErrorLog(const std::string& file, const std::string& title) {
   }
   const int log = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0600);
   if (log < 0) {
-    problem_ = Why("cannot write the log " + file);
+    // TRANSLATORS: the file's path and the system's reason
+    problem_ = Why(lang::Tr("cannot write the log %s: %s"), file);
     return;
   }
   int data[2] = {-1, -1}, done[2] = {-1, -1};
   terminal_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (terminal_ < 0 || ::pipe2(data, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0) {
-    problem_ = Why("cannot start the log " + file);
+    problem_ = Why(lang::Tr("cannot start the log %s: %s"), file);
     for (const int fd : {log, data[0], data[1], done[0], done[1], terminal_})
       if (fd >= 0) ::close(fd);
     terminal_ = -1;
     return;
   }
   const std::string logFailed =
-      title + ": the log " + file + " cannot be written any further; the rest of this run is not in it\n";
+      // TRANSLATORS: the program's name and the log's path
+      lang::Fill(lang::Tr("%s: the log %s cannot be written any further; the rest of this run is not in it"),
+                 {title, file}) +
+      "\n";
   const std::string name = std::string(program_invocation_short_name).substr(0, 11) + "-log";
   std::fflush(stderr);
   const pid_t pid = ::fork();
@@ -156,7 +165,7 @@ ErrorLog::ErrorLog(const std::string& file, const std::string& title) {
   ::close(log);
   if (pid < 0) {
     errno = forkError;
-    problem_ = Why("cannot start the log " + file);
+    problem_ = Why(lang::Tr("cannot start the log %s: %s"), file);
     for (const int fd : {data[1], done[1], terminal_}) ::close(fd);
     terminal_ = -1;
     return;

@@ -721,6 +721,14 @@ def score_line(screen):
     return read_text(screen, LINE_X, LINE_Y, 1.0, LINE_SY, 20, "SCORETIM: -0123456789")
 
 
+def title_word(screen, view=FULL_SCREEN):
+    """The first word at the title banner's place (50, 100, 1.5 times): "MELVOR" between games,
+    "PAUSED" while a game is paused, nothing during a game."""
+    left, top, width, height = view
+    return read_text(screen, left + width * 50 / 1024, top + height * 100 / 786, width * 1.5 / 1024,
+                     height * 1.5 / 786, 6, "PAUSEDMLVORZN3")
+
+
 def banner_shown(screen):
     # "MELVOR" at (50, 100) x 1.5 for 1024 x 786: its first cell lies around (50..93, 97..140)
     return any(is_gold(screen.pixel(x, y)) for y in range(100, 136, 2) for x in range(52, 92, 2))

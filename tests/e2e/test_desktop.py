@@ -29,23 +29,24 @@ class KeyboardFocus(harness.GameTestCase):
         xev_window = harness.wait_for(lambda: game.windows("^Event Tester$"), what="the other program")[0]
         self.display.xdotool("windowfocus", "--sync", xev_window)
 
-        # Escape held there as a person holds it. The game draws on meanwhile (the view flies
-        # on), so its Escape test runs while the key is down: here in 20 frames.
-        before = self.display.screenshot()
+        # Escape held there as a person holds it. The game, without the focus, is paused; it
+        # draws on meanwhile, so its Escape test runs while the key is down: here in 20 frames.
         self.display.xdotool("keydown", "Escape")
         try:
-            self.wait_screen(lambda s: sum(abs(a - b) for a, b in zip(s.rgb[:300000:97], before.rgb[:300000:97])) >
-                             len(before.rgb[:300000:97]) * 4, "frames drawn while Escape is held")
             self.display.wait_frames(window, 20)
         finally:
             self.display.xdotool("keyup", "Escape")
-        self.display.screenshot("escape-in-another-program.png")
+        self.assertEqual(harness.title_word(self.display.screenshot("escape-in-another-program.png")), "PAUSED",
+                         "Escape typed into another program ended the game")
 
-        # The game goes on: the timer writes a new line, and the banner stays away.
+        # The game goes on: back in it, a click resumes it, the timer writes a new line, and the
+        # banner stays away.
+        self.display.xdotool("windowfocus", "--sync", window)
         line = score_line(self.display.screenshot())
+        game.click(512, 400)
 
         def next_line(s):
-            self.assertFalse(banner_shown(s), "Escape typed into another program ended the game")
+            self.assertNotEqual(harness.title_word(s), "MELVOR", "Escape typed into another program ended the game")
             return score_line(s) != line and score_line(s).startswith("SCORE")
         self.wait_screen(next_line, "the next score line")
         game.check_alive()

@@ -10,16 +10,10 @@ import time
 import unittest
 
 import harness
-from harness import FULL_SCREEN, banner_shown, hud_cells, occupancy, read_text, score_line
-
-PAUSE_LETTERS = "PAUSEDMLVORZN3"
-
+from harness import FULL_SCREEN, banner_shown, hud_cells, occupancy, score_line
 
 def pause_title(screen, view=FULL_SCREEN):
-    """The text where the title banner stands (50, 100, at 1.5 times), read as its first word."""
-    left, top, width, height = view
-    return read_text(screen, left + width * 50 / 1024, top + height * 100 / 786, width * 1.5 / 1024,
-                     height * 1.5 / 786, 6, PAUSE_LETTERS)
+    return harness.title_word(screen, view)
 
 
 def remaining(screen):

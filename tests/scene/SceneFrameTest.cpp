@@ -108,8 +108,11 @@ TEST(SceneDescription, GraphOrderAndKeySettings) {
   for (int i = 0; i < root.ChildCount(); ++i) names.push_back(root.ChildAt(i)->Name);
   const std::vector<std::string> expected = {
       "SkyDome1", "DummyCube2", "DummyCube1", "TerrainRenderer1", "GLLightSource1", "HUDText1", "HUDText2", "hiscore1",
-      "hiscore2", "hiscore3",   "hiscore4",   "hiscore5",         "hiscore6",       "hiscore7", "hiscore8", "hiscore9"};
+      "hiscore2", "hiscore3", "hiscore4", "hiscore5", "hiscore6", "hiscore7", "hiscore8", "hiscore9",
+      // the player's pause notice, last and hidden
+      "pauseTitle", "pauseResume", "pauseEscape"};
   EXPECT_EQ(names, expected);
+  for (const HudText* line : f.pauseNotice) EXPECT_FALSE(line->Visible);
   EXPECT_EQ(f.rig->ChildAt(0), f.boltEmitter);
   EXPECT_EQ(f.rig->ChildAt(1), f.camera);
   EXPECT_EQ(f.rig->ChildCount(), 2);
