@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The Windows build, cross-compiled on Debian 12 with MinGW-w64. So far: the libraries the game
+# links, each built from Debian's own source package (the version and checksums Debian's
+# source index gives), statically, once per version into a cache outside the checkout
+# ($ZARVEN_WINDOWS_CACHE, by default ~/.cache/zarven3d-windows). A second run builds nothing
+# that is there already.
+# Usage: bash scripts/windows.sh
+set -euo pipefail
+shopt -s inherit_errexit
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+bash "$root/scripts/install-packages.sh" windows
+
+cache="${ZARVEN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zarven3d-windows}"
+prefix="$cache/prefix"
+export ZARVEN_WINDOWS_PREFIX="$prefix"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+mkdir -p "$cache/apt/lists/partial" "$cache/apt/cache/archives/partial" "$cache/sources" "$cache/build" "$cache/done" \
+  "$prefix"
+
+# Debian's source index, read with a source list of its own: the system's apt configuration and
+# its lists stay as they are. The same mirror and keyring as the system's binary entry. Where
+# the mirror no longer serves a bookworm source's files, the next release's source of the same
+# library is used (named below where it is).
+list="$cache/apt/sources.list"
+for suite in bookworm trixie; do
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main"
+done >"$list"
+apt_options=(-o "Dir::Etc::sourcelist=$list" -o "Dir::Etc::sourceparts=-" -o "Dir::State::Lists=$cache/apt/lists"
+  -o "Dir::Cache=$cache/apt/cache")
+# As root apt would fetch as its own user, who cannot write into this cache.
+[[ "$(id -u)" -ne 0 ]] || apt_options+=(-o "APT::Sandbox::User=root")
+echo "== Debian's source index"
+apt-get "${apt_options[@]}" -q update >/dev/null
+
+# The source package's version in the index: bookworm's, or with SUITE that release's.
+source_version() {  # PACKAGE [SUITE]
+  apt-cache "${apt_options[@]}" madison "$1" \
+    | awk -F' [|] ' -v suite="${2:-bookworm}/main Sources" '$3 ~ suite { gsub(/ /, "", $2); print $2; exit }'
+}
+
+# Unpacks PACKAGE's source (checked against the index's checksums) and prints its folder.
+unpacked_source() {  # PACKAGE VERSION
+  local into="$cache/sources/$1_$2"
+  if [[ ! -f "$into/.unpacked" ]]; then
+    rm -rf "$into" && mkdir -p "$into"
+    (cd "$into" && apt-get "${apt_options[@]}" -q source --only-source "$1=$2" >/dev/null)
+    touch "$into/.unpacked"
+  fi
+  find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# Builds PACKAGE with CMake (the remaining arguments are its options) unless this version is
+# built already.
+cmake_library() {  # PACKAGE OPTION...   (SUITE=trixie in the environment: the next release's source)
+  local package="$1"
+  shift
+  local version
+  version="$(source_version "$package" "${SUITE:-}")"
+  [[ -n "$version" ]] || { echo "no source package $package in Debian's index" >&2; exit 1; }
+  local stamp="$cache/done/$package-$version"
+  if [[ -f "$stamp" ]]; then
+    echo "== $package $version: built already"
+    return
+  fi
+  echo "== $package $version"
+  local source build
+  source="$(unpacked_source "$package" "$version")"
+  build="$cache/build/$package-$version"
+  rm -rf "$build"
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$build.log" 2>&1 \
+    || { tail -n 30 "$build.log" >&2; exit 1; }
+  cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 && cmake --install "$build" >>"$build.log" 2>&1 \
+    || { tail -n 30 "$build.log" >&2; exit 1; }
+  rm -rf "$build"
+  touch "$stamp"
+}
+
+# Builds PACKAGE with Meson (the remaining arguments are its options) unless this version is
+# built already.
+meson_library() {  # PACKAGE OPTION...   (SUITE as for cmake_library)
+  local package="$1"
+  shift
+  local version
+  version="$(source_version "$package" "${SUITE:-}")"
+  [[ -n "$version" ]] || { echo "no source package $package in Debian's index" >&2; exit 1; }
+  local stamp="$cache/done/$package-$version"
+  if [[ -f "$stamp" ]]; then
+    echo "== $package $version: built already"
+    return
+  fi
+  echo "== $package $version"
+  local source build
+  source="$(unpacked_source "$package" "$version")"
+  build="$cache/build/$package-$version"
+  rm -rf "$build"
+  { meson setup "$build" "$source" --cross-file "$cache/meson-cross.ini" --prefix "$prefix" --libdir lib \
+      --buildtype release --default-library static "$@" && meson compile -C "$build" -j "$jobs" \
+      && meson install -C "$build"; } >"$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
+  rm -rf "$build"
+  touch "$stamp"
+}
+
+cat >"$cache/meson-cross.ini" <<INI
+[binaries]
+c = 'x86_64-w64-mingw32-gcc-posix'
+cpp = 'x86_64-w64-mingw32-g++-posix'
+ar = 'x86_64-w64-mingw32-ar'
+strip = 'x86_64-w64-mingw32-strip'
+windres = 'x86_64-w64-mingw32-windres'
+pkgconfig = 'x86_64-w64-mingw32-pkg-config'
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+INI
+
+# zlib is Debian's own MinGW build (libz-mingw-w64-dev).
+zlib=/usr/x86_64-w64-mingw32/lib/libz.a
+cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
+cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+echo "libraries in $prefix"
