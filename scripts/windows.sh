@@ -50,9 +50,31 @@ unpacked_source() {  # PACKAGE VERSION
   find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
+# Unpacks only the upstream tarball of PACKAGE's source, checked against the checksum in the
+# index, and prints its folder: for a source whose Debian tarball the mirror no longer serves
+# (building for Windows needs none of Debian's packaging).
+upstream_source() {  # PACKAGE VERSION
+  local into="$cache/sources/$1_$2"
+  if [[ ! -f "$into/.unpacked" ]]; then
+    rm -rf "$into" && mkdir -p "$into"
+    local entry url name sum
+    entry="$(apt-get "${apt_options[@]}" -q --print-uris source --only-source "$1=$2" | grep "^'.*\.orig\.tar\.")"
+    read -r url name _ sum <<<"$entry"
+    url="${url//\'/}"
+    curl -fsS -o "$into/$name" "$url"
+    echo "${sum#SHA256:}  $into/$name" | sha256sum --check --quiet
+    tar -xf "$into/$name" -C "$into"
+    rm "$into/$name"
+    touch "$into/.unpacked"
+  fi
+  find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
 # Builds PACKAGE with CMake (the remaining arguments are its options) unless this version is
 # built already.
-cmake_library() {  # PACKAGE OPTION...   (SUITE=trixie in the environment: the next release's source)
+# In the environment, SUITE=trixie takes the next release's source, and UPSTREAM_ONLY=1 only
+# its upstream tarball (upstream_source).
+cmake_library() {  # PACKAGE OPTION...
   local package="$1"
   shift
   local version
@@ -65,13 +87,17 @@ cmake_library() {  # PACKAGE OPTION...   (SUITE=trixie in the environment: the n
   fi
   echo "== $package $version"
   local source build
-  source="$(unpacked_source "$package" "$version")"
+  if [[ -n "${UPSTREAM_ONLY:-}" ]]; then
+    source="$(upstream_source "$package" "$version")"
+  else
+    source="$(unpacked_source "$package" "$version")"
+  fi
   build="$cache/build/$package-$version"
   rm -rf "$build"
   cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$build.log" 2>&1 \
     || { tail -n 30 "$build.log" >&2; exit 1; }
-  cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 && cmake --install "$build" >>"$build.log" 2>&1 \
+  { cmake --build "$build" -j"$jobs" && cmake --install "$build"; } >>"$build.log" 2>&1 \
     || { tail -n 30 "$build.log" >&2; exit 1; }
   rm -rf "$build"
   touch "$stamp"
@@ -79,7 +105,7 @@ cmake_library() {  # PACKAGE OPTION...   (SUITE=trixie in the environment: the n
 
 # Builds PACKAGE with Meson (the remaining arguments are its options) unless this version is
 # built already.
-meson_library() {  # PACKAGE OPTION...   (SUITE as for cmake_library)
+meson_library() {  # PACKAGE OPTION...   (SUITE and UPSTREAM_ONLY as for cmake_library)
   local package="$1"
   shift
   local version
@@ -92,7 +118,11 @@ meson_library() {  # PACKAGE OPTION...   (SUITE as for cmake_library)
   fi
   echo "== $package $version"
   local source build
-  source="$(unpacked_source "$package" "$version")"
+  if [[ -n "${UPSTREAM_ONLY:-}" ]]; then
+    source="$(upstream_source "$package" "$version")"
+  else
+    source="$(unpacked_source "$package" "$version")"
+  fi
   build="$cache/build/$package-$version"
   rm -rf "$build"
   { meson setup "$build" "$source" --cross-file "$cache/meson-cross.ini" --prefix "$prefix" --libdir lib \
@@ -123,4 +153,18 @@ zlib=/usr/x86_64-w64-mingw32/lib/libz.a
 cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
 cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+# OpenGL through WGL only. The mirror no longer serves the Debian tarball of bookworm's
+# libepoxy 1.5.10-1: its upstream tarball alone.
+UPSTREAM_ONLY=1 meson_library libepoxy -Dglx=no -Degl=no -Dx11=false -Dtests=false -Ddocs=false
+# The window, input and sound; a static SDL, so that the game ships no SDL2.dll.
+cmake_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Music through Windows' own MIDI synthesizer; only the formats the game plays (MIDI, WAV).
+cmake_library libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_MIDI_NATIVE=ON -DSDL2MIXER_MIDI_FLUIDSYNTH=OFF -DSDL2MIXER_MIDI_TIMIDITY=OFF -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
+# The dialogs. The mirror no longer serves bookworm's fltk1.3 1.3.8 source, nor trixie's Debian
+# files of 1.3.11: trixie's upstream tarball of 1.3.11 alone.
+SUITE=trixie UPSTREAM_ONLY=1 cmake_library fltk1.3 -DOPTION_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF \
+  -DOPTION_USE_SYSTEM_ZLIB=ON -DOPTION_USE_SYSTEM_LIBPNG=ON -DOPTION_USE_SYSTEM_LIBJPEG=ON \
+  -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
 echo "libraries in $prefix"
