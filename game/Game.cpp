@@ -66,22 +66,14 @@ void Game::OnFrame(double deltaTime, double /*newTime*/) {
   if (paused_) {  // everything stands still; only Escape, which still ends the game
     if (EscapeDown(services_.keys)) {
       Resume();
-      running_ = false;
-      s.titleBanner->Visible = true;
-      escapeLatch_ = true;
-      EndOfGame();
+      EndByEscape();
     }
     return;
   }
   sound::PollMusic(services_.media, musicModeNow_, musicModePrev_);
   if (running_) {
     FlyAndSteer(*s.rig, *s.camera, steering_, deltaTime);
-    if (EscapeDown(services_.keys)) {  // the game ends; this frame still runs to its end
-      running_ = false;
-      s.titleBanner->Visible = true;
-      escapeLatch_ = true;
-      EndOfGame();
-    }
+    if (EscapeDown(services_.keys)) EndByEscape();  // this frame still runs to its end
     FollowTerrain(*s.rig, *s.camera, *s.boltEmitter, *s.terrain);
     EnemyStep(*s.squadron, *s.rig, *s.boltEmitter, s.lightning, deltaTime);
   } else if (escapeLatch_) {
@@ -162,6 +154,13 @@ void Game::SetMuted(bool muted) {
 }
 
 void Game::LayOutHud() { hudLayout_.LayOut(services_.desktop); }
+
+void Game::EndByEscape() {
+  running_ = false;
+  scene_.titleBanner->Visible = true;
+  escapeLatch_ = true;
+  EndOfGame();
+}
 
 void Game::EndOfGame() {
   // Every finished game is offered to the table, and the list shows it. An entered score is

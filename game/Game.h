@@ -100,6 +100,8 @@ class Game {
  private:
   friend struct GameProbe;  // tests set up a state directly where events would take long
 
+  // Escape during a game: it ends, and the key stays latched until it is let go.
+  void EndByEscape();
   void EndOfGame();
   void Pause();
   void Resume();
