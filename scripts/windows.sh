@@ -70,13 +70,14 @@ upstream_source() {  # PACKAGE VERSION
   find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-# Builds PACKAGE with CMake (the remaining arguments are its options) unless this version is
-# built already.
-# In the environment, SUITE=trixie takes the next release's source, and UPSTREAM_ONLY=1 only
-# its upstream tarball (upstream_source).
-cmake_library() {  # PACKAGE OPTION...
-  local package="$1"
-  shift
+# Builds PACKAGE unless its version is built already: BUILD_COMMAND runs with the source folder,
+# the build folder and PACKAGE's options, and installs into the prefix; its output goes to a log
+# whose end is shown when it fails. (It runs where errexit does not hold: each step goes on
+# only after the one before it succeeded.) In the environment, SUITE=trixie takes the next release's
+# source, and UPSTREAM_ONLY=1 only its upstream tarball (upstream_source).
+library() {  # BUILD_COMMAND PACKAGE OPTION...
+  local command="$1" package="$2"
+  shift 2
   local version
   version="$(source_version "$package" "${SUITE:-}")"
   [[ -n "$version" ]] || { echo "no source package $package in Debian's index" >&2; exit 1; }
@@ -86,50 +87,32 @@ cmake_library() {  # PACKAGE OPTION...
     return
   fi
   echo "== $package $version"
-  local source build
+  local source build="$cache/build/$package-$version"
   if [[ -n "${UPSTREAM_ONLY:-}" ]]; then
     source="$(upstream_source "$package" "$version")"
   else
     source="$(unpacked_source "$package" "$version")"
   fi
-  build="$cache/build/$package-$version"
   rm -rf "$build"
-  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$build.log" 2>&1 \
-    || { tail -n 30 "$build.log" >&2; exit 1; }
-  { cmake --build "$build" -j"$jobs" && cmake --install "$build"; } >>"$build.log" 2>&1 \
-    || { tail -n 30 "$build.log" >&2; exit 1; }
+  "$command" "$source" "$build" "$@" >"$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
   rm -rf "$build"
   touch "$stamp"
 }
 
-# Builds PACKAGE with Meson (the remaining arguments are its options) unless this version is
-# built already.
-meson_library() {  # PACKAGE OPTION...   (SUITE and UPSTREAM_ONLY as for cmake_library)
-  local package="$1"
-  shift
-  local version
-  version="$(source_version "$package" "${SUITE:-}")"
-  [[ -n "$version" ]] || { echo "no source package $package in Debian's index" >&2; exit 1; }
-  local stamp="$cache/done/$package-$version"
-  if [[ -f "$stamp" ]]; then
-    echo "== $package $version: built already"
-    return
-  fi
-  echo "== $package $version"
-  local source build
-  if [[ -n "${UPSTREAM_ONLY:-}" ]]; then
-    source="$(upstream_source "$package" "$version")"
-  else
-    source="$(unpacked_source "$package" "$version")"
-  fi
-  build="$cache/build/$package-$version"
-  rm -rf "$build"
-  { meson setup "$build" "$source" --cross-file "$cache/meson-cross.ini" --prefix "$prefix" --libdir lib \
-      --buildtype release --default-library static "$@" && meson compile -C "$build" -j "$jobs" \
-      && meson install -C "$build"; } >"$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
-  rm -rf "$build"
-  touch "$stamp"
+with_cmake() {  # SOURCE BUILD OPTION...
+  local source="$1" build="$2"
+  shift 2
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" \
+    && cmake --build "$build" -j"$jobs" && cmake --install "$build"
+}
+
+with_meson() {  # SOURCE BUILD OPTION...
+  local source="$1" build="$2"
+  shift 2
+  meson setup "$build" "$source" --cross-file "$cache/meson-cross.ini" --prefix "$prefix" --libdir lib \
+    --buildtype release --default-library static "$@" \
+    && meson compile -C "$build" -j "$jobs" && meson install -C "$build"
 }
 
 cat >"$cache/meson-cross.ini" <<INI
@@ -150,21 +133,21 @@ INI
 
 # zlib is Debian's own MinGW build (libz-mingw-w64-dev).
 zlib=/usr/x86_64-w64-mingw32/lib/libz.a
-cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+library with_cmake libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
-cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+library with_cmake libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
 # OpenGL through WGL only. The mirror no longer serves the Debian tarball of bookworm's
 # libepoxy 1.5.10-1: its upstream tarball alone.
-UPSTREAM_ONLY=1 meson_library libepoxy -Dglx=no -Degl=no -Dx11=false -Dtests=false -Ddocs=false
+UPSTREAM_ONLY=1 library with_meson libepoxy -Dglx=no -Degl=no -Dx11=false -Dtests=false -Ddocs=false
 # The window, input and sound; a static SDL, so that the game ships no SDL2.dll.
-cmake_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+library with_cmake libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 # Music through Windows' own MIDI synthesizer; only the formats the game plays (MIDI, WAV).
-cmake_library libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+library with_cmake libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_MIDI_NATIVE=ON -DSDL2MIXER_MIDI_FLUIDSYNTH=OFF -DSDL2MIXER_MIDI_TIMIDITY=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
 # The dialogs. The mirror no longer serves bookworm's fltk1.3 1.3.8 source, nor trixie's Debian
 # files of 1.3.11: trixie's upstream tarball of 1.3.11 alone.
-SUITE=trixie UPSTREAM_ONLY=1 cmake_library fltk1.3 -DOPTION_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF \
+SUITE=trixie UPSTREAM_ONLY=1 library with_cmake fltk1.3 -DOPTION_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF \
   -DOPTION_USE_SYSTEM_ZLIB=ON -DOPTION_USE_SYSTEM_LIBPNG=ON -DOPTION_USE_SYSTEM_LIBJPEG=ON \
   -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
 echo "libraries in $prefix"
