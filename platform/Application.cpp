@@ -163,12 +163,6 @@ void Application::AskForFullScreenOnceShown() {
   AskForFullScreenAgain(window_);
 }
 
-Rect Application::DisplayRect() const {
-  SDL_Rect r{0, 0, 0, 0};
-  if (SDL_GetDisplayBounds(display_, &r) != 0) return {};
-  return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
-}
-
 void Application::SetFullScreen(bool on, WindowSize windowed) {
   if (window_ == nullptr || on == fullScreen_) return;
   fullScreen_ = on;

@@ -96,8 +96,6 @@ class Application {
   // window system has made the change.
   void SetFullScreen(bool on, WindowSize windowed);
   bool FullScreen() const { return fullScreen_; }
-  // The display's whole rectangle (what a full screen covers).
-  Rect DisplayRect() const;
 
   // Only once the creation handler has finished does the window become the application's
   // main window; closing it before that only hides it.
