@@ -2,11 +2,14 @@
 
 #include <libintl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "lang/Tr.h"
 
@@ -20,6 +23,41 @@ std::string Variable(const char* name) {
 
 bool IsCLocale(std::string_view locale) {
   return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+}
+
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  for (const char c : text)
+    if (!test(c)) return false;
+  return !text.empty();
+}
+
+// A locale name's part split off at `separator` (gettext's "_territory", ".codeset" and
+// "@modifier"), leaving what came before it in `locale`; empty when there is none.
+std::string_view SplitOff(std::string_view& locale, char separator) {
+  const std::size_t at = locale.find(separator);
+  if (at == std::string_view::npos) return {};
+  const std::string_view part = locale.substr(at + 1);
+  locale = locale.substr(0, at);
+  return part;
+}
+
+// gettext's normalised character set: its letters and digits in lower case, "iso" before one of
+// digits only ("UTF-8" is "utf8", "8859-1" is "iso88591").
+std::string NormalisedCodeset(std::string_view codeset) {
+  std::string normalised;
+  for (const char c : codeset)
+    if (IsLetter(c) || IsDigit(c)) normalised += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return AllOf(normalised, IsDigit) ? "iso" + normalised : normalised;
+}
+
+// Only what a locale name is made of; nothing that a path would read as a folder of its own.
+bool IsPlainLocaleName(std::string_view locale) {
+  if (locale.empty() || locale.front() == '.') return false;
+  for (const char c : locale)
+    if (!IsLetter(c) && !IsDigit(c) && c != '_' && c != '.' && c != '@' && c != '-') return false;
+  return true;
 }
 
 }  // namespace
@@ -37,6 +75,32 @@ MessagesLanguage ChooseMessagesLanguage(const LanguageEnvironment& environment) 
                                                                 : environment.lang;
   if (IsCLocale(locale)) return {};
   return {.translated = true, .languages = (environment.language.empty() ? locale : environment.language) + ":en"};
+}
+
+std::vector<std::string> CatalogueNames(std::string_view locale) {
+  if (!IsPlainLocaleName(locale)) return {};
+  const std::string_view modifier = SplitOff(locale, '@'), codeset = SplitOff(locale, '.'),
+                         territory = SplitOff(locale, '_');
+  if (locale.empty()) return {};
+  const std::string normalised = NormalisedCodeset(codeset);
+  enum : unsigned { kNormalised = 1, kCodeset = 2, kTerritory = 4, kModifier = 8 };
+  const unsigned present = (modifier.empty() ? 0U : kModifier) | (territory.empty() ? 0U : kTerritory) |
+                           (codeset.empty() ? 0U : kCodeset) |
+                           (normalised.empty() || normalised == codeset ? 0U : kNormalised);
+  std::vector<std::string> names;
+  for (unsigned parts = kModifier | kTerritory | kCodeset | kNormalised;; --parts) {
+    const bool bothCodesets = (parts & kCodeset) != 0 && (parts & kNormalised) != 0;
+    if ((parts & ~present) == 0 && !bothCodesets) {
+      std::string name(locale);
+      if ((parts & kTerritory) != 0) name.append("_").append(territory);
+      if ((parts & kCodeset) != 0) name.append(".").append(codeset);
+      if ((parts & kNormalised) != 0) name.append(".").append(normalised);
+      if ((parts & kModifier) != 0) name.append("@").append(modifier);
+      names.push_back(std::move(name));
+    }
+    if (parts == 0) break;
+  }
+  return names;
 }
 
 std::filesystem::path CatalogueFolder(const std::filesystem::path& programFolder,

@@ -3,6 +3,8 @@
 // at the start of main, before any text is made.
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zarven::lang {
 
@@ -24,6 +26,13 @@ struct MessagesLanguage {
 // The messages locale is the first of LC_ALL, LC_MESSAGES and LANG that is set; gettext lets
 // LANGUAGE, a list of languages, take its place unless it is the C locale.
 MessagesLanguage ChooseMessagesLanguage(const LanguageEnvironment& environment);
+
+// The names of the folders where the catalogues of `locale` ("de_AT.UTF-8@euro") may be, most
+// particular first, as gettext searches them: with the modifier before without, then with the
+// territory before without, then the character set as given, normalised ("utf8"), and without;
+// the bare language ("de") last. A name of anything but letters, digits and "_.@-", or with a
+// leading dot, gives none: it could lead out of the catalogue folder.
+std::vector<std::string> CatalogueNames(std::string_view locale);
 
 // The catalogues of a program in `programFolder`: its `locale` folder in a build's run folder,
 // else where they are installed, `installedFromProgram` relative to the program's folder.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lang/Language.h"
 #include "lang/Tr.h"
@@ -56,6 +58,25 @@ TEST(ChooseMessagesLanguage, FollowsGettextsOrderAndEndsInEnglish) {
     EXPECT_EQ(chosen.translated, c.translated);
     EXPECT_EQ(chosen.languages, c.languages);
   }
+}
+
+TEST(CatalogueNames, MostParticularFirstAsGettextSearches) {
+  using Names = std::vector<std::string>;
+  const std::pair<const char*, Names> cases[] = {
+      {"de", {"de"}},
+      {"de_DE", {"de_DE", "de"}},
+      {"de_DE.UTF-8",
+       {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de.UTF-8", "de.utf8", "de"}},  // the character set as given, normalised
+      {"de_DE.utf8", {"de_DE.utf8", "de_DE", "de.utf8", "de"}},
+      {"de_DE.8859-1", {"de_DE.8859-1", "de_DE.iso88591", "de_DE", "de.8859-1", "de.iso88591", "de"}},
+      {"sr_RS@latin", {"sr_RS@latin", "sr@latin", "sr_RS", "sr"}},
+      {"de_AT.utf8@euro",
+       {"de_AT.utf8@euro", "de_AT@euro", "de.utf8@euro", "de@euro", "de_AT.utf8", "de_AT", "de.utf8", "de"}},
+  };
+  for (const auto& [locale, names] : cases) EXPECT_EQ(CatalogueNames(locale), names) << locale;
+  // Nothing that a path reads as another folder.
+  for (const char* locale : {"", "..", ".", "../de", "de/../..", "de\\..", ".hidden", "de_DE:en", "_DE"})
+    EXPECT_EQ(CatalogueNames(locale), Names()) << locale;
 }
 
 TEST(CatalogueFolder, BesideTheProgramInABuildElseWhereInstalled) {
