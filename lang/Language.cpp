@@ -1,6 +1,8 @@
 #include "lang/Language.h"
 
+#ifndef _WIN32
 #include <libintl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +33,23 @@ bool AllOf(std::string_view text, bool (*test)(char)) {
   for (const char c : text)
     if (!test(c)) return false;
   return !text.empty();
+}
+
+std::string Cased(std::string_view text, bool upper) {
+  std::string cased(text);
+  for (char& c : cased)
+    c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                : std::tolower(static_cast<unsigned char>(c)));
+  return cased;
+}
+
+// Splits `text` at the first `separator`: what comes before it, and leaves in `text` what comes
+// after (nothing when there is no separator).
+std::string_view TakeUntil(std::string_view& text, char separator) {
+  const std::size_t at = std::min(text.find(separator), text.size());
+  const std::string_view taken = text.substr(0, at);
+  text.remove_prefix(std::min(at + 1, text.size()));
+  return taken;
 }
 
 // A locale name's part split off at `separator` (gettext's "_territory", ".codeset" and
@@ -77,6 +96,34 @@ MessagesLanguage ChooseMessagesLanguage(const LanguageEnvironment& environment) 
   return {.translated = true, .languages = (environment.language.empty() ? locale : environment.language) + ":en"};
 }
 
+LanguageEnvironment WithSystemLocale(LanguageEnvironment environment, std::string_view windowsLocale) {
+  if (environment.lcAll.empty() && environment.lcMessages.empty() && environment.lang.empty())
+    environment.lang = LocaleFromWindowsName(windowsLocale);
+  return environment;
+}
+
+std::string LocaleFromWindowsName(std::string_view windowsLocale) {
+  std::string_view rest = windowsLocale.substr(0, windowsLocale.find('_'));  // without a sort order
+  const std::string_view language = TakeUntil(rest, '-');
+  if (language.size() < 2 || language.size() > 3 || !AllOf(language, IsLetter)) return "";
+  std::string_view script, region;
+  while (!rest.empty()) {
+    const std::string_view subtag = TakeUntil(rest, '-');
+    if (script.empty() && region.empty() && subtag.size() == 4 && AllOf(subtag, IsLetter))
+      script = subtag;
+    else if (region.empty() &&
+             ((subtag.size() == 2 && AllOf(subtag, IsLetter)) || (subtag.size() == 3 && AllOf(subtag, IsDigit))))
+      region = subtag;
+  }
+  const std::string scriptName = Cased(script, false);
+  std::string locale = Cased(language, false);
+  if (locale == "zh" && region.empty()) region = scriptName == "hant" ? "TW" : scriptName == "hans" ? "CN" : "";
+  if (!region.empty()) locale += "_" + Cased(region, true);
+  if (scriptName == "latn") locale += "@latin";
+  if (scriptName == "cyrl") locale += "@cyrillic";
+  return locale;
+}
+
 std::vector<std::string> CatalogueNames(std::string_view locale) {
   if (!IsPlainLocaleName(locale)) return {};
   const std::string_view modifier = SplitOff(locale, '@'), codeset = SplitOff(locale, '.'),
@@ -110,6 +157,8 @@ std::filesystem::path CatalogueFolder(const std::filesystem::path& programFolder
   return (programFolder / installedFromProgram).lexically_normal();
 }
 
+#ifndef _WIN32
+// On Windows, SetUpLanguage and Tr are lang/WindowsLanguage.cpp's.
 void SetUpLanguage(const std::filesystem::path& catalogueFolder) {
   const MessagesLanguage chosen = ChooseMessagesLanguage(CurrentLanguageEnvironment());
   // Only the messages follow the player's locale. The others stay C, as they always were:
@@ -133,5 +182,6 @@ void SetUpLanguage(const std::filesystem::path& catalogueFolder) {
   ::bind_textdomain_codeset(kTextDomain, "UTF-8");
   ::bind_textdomain_codeset("libc", "UTF-8");
 }
+#endif
 
 }  // namespace zarven::lang

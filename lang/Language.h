@@ -27,6 +27,16 @@ struct MessagesLanguage {
 // LANGUAGE, a list of languages, take its place unless it is the C locale.
 MessagesLanguage ChooseMessagesLanguage(const LanguageEnvironment& environment);
 
+// Where the player has no locale variable (none of LC_ALL, LC_MESSAGES and LANG), the locale of
+// the system's user interface takes LANG's place: Windows, whose programs have no locale
+// variables, names it in its own form, `windowsLocale` ("de-DE"; empty when there is none).
+LanguageEnvironment WithSystemLocale(LanguageEnvironment environment, std::string_view windowsLocale);
+
+// A Windows locale name in gettext's form: "de-DE" is "de_DE", "sr-Latn-RS" is "sr_RS@latin"
+// (Serbian's catalogues in Latin letters), "zh-Hant" is "zh_TW"; a sort order ("de-DE_phoneb")
+// and other scripts are left out, and a name that is not a locale's gives "".
+std::string LocaleFromWindowsName(std::string_view windowsLocale);
+
 // The names of the folders where the catalogues of `locale` ("de_AT.UTF-8@euro") may be, most
 // particular first, as gettext searches them: with the modifier before without, then with the
 // territory before without, then the character set as given, normalised ("utf8"), and without;
@@ -41,8 +51,11 @@ std::filesystem::path CatalogueFolder(const std::filesystem::path& programFolder
 
 // Takes the messages locale of the player (every other part of the locale stays C), chooses the
 // language of the texts, and finds their catalogues in `catalogueFolder`. The texts come as
-// UTF-8 whatever the locale's character set. Changes this process's LANGUAGE variable; call
-// before any other thread starts.
+// UTF-8 whatever the locale's character set. Call before any other thread starts.
+//
+// With gettext (Linux) it changes this process's LANGUAGE variable. On Windows it reads the
+// catalogues itself (lang/MessageCatalogue.h), with the language of the user interface where
+// no locale variable is set (WithSystemLocale); what Tr returned before stays valid.
 void SetUpLanguage(const std::filesystem::path& catalogueFolder);
 
 }  // namespace zarven::lang

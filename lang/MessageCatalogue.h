@@ -1,6 +1,6 @@
 #pragma once
-// The compiled message catalogues (the .mo files msgfmt makes from po/), read without gettext,
-// for a system whose C library has none (Windows): there Tr is to look its texts up here.
+// The compiled message catalogues (the .mo files msgfmt makes from po/), read without gettext:
+// on a system whose C library has no gettext (Windows), Tr looks its texts up here.
 //
 // A .mo file is a header of 32-bit words in the byte order of the machine that wrote it, two
 // tables of (length, offset) pairs, the originals' (msgid) and the translations' (msgstr), and

@@ -9,10 +9,12 @@
 // in it is one whole sentence with a placeholder for each value (Fill), never a sentence glued
 // from pieces, so that a translator sees the whole sentence and may reorder its values.
 //
-// On Linux the lookup is gettext's, which the C library carries. A port supplies Tr and
-// SetUpLanguage with the same meaning: it needs the compiled catalogues (the .mo files the
-// build makes from po/) and a lookup of a msgid in the catalogue of the player's language.
+// On Linux the lookup is gettext's, which the C library carries. On Windows, whose C library
+// has none, it is the program's own (lang/WindowsLanguage.cpp), in the same compiled catalogues
+// (the .mo files the build makes from po/, read by lang/MessageCatalogue.h).
+#ifndef _WIN32
 #include <libintl.h>
+#endif
 
 #include <cstddef>
 #include <initializer_list>
@@ -24,9 +26,13 @@ namespace zarven::lang {
 // The catalogues' name: <catalogue folder>/<language>/LC_MESSAGES/zarven3d.mo.
 inline constexpr const char* kTextDomain = "zarven3d";
 
-// `text` in the player's language. Never give it an empty text (gettext answers that with the
-// catalogue's header).
+// `text` in the player's language; the text returned lives as long as the program. Never give
+// it an empty text (gettext answers that with the catalogue's header).
+#ifdef _WIN32
+const char* Tr(const char* text);
+#else
 inline const char* Tr(const char* text) { return ::dgettext(kTextDomain, text); }
+#endif
 
 // `format` with its placeholders filled in: each "%s" takes the next of `values`, "%N$s" the
 // Nth (from 1, so that a translation may put them in another order), and "%%" is one "%".

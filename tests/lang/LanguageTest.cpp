@@ -60,6 +60,53 @@ TEST(ChooseMessagesLanguage, FollowsGettextsOrderAndEndsInEnglish) {
   }
 }
 
+TEST(WithSystemLocale, WindowsLanguageOnlyWhereNoLocaleVariableIsSet) {
+  struct {
+    LanguageEnvironment environment;  // LC_ALL, LC_MESSAGES, LANG, LANGUAGE
+    const char* windowsLocale;
+    bool translated;
+    std::string languages;
+  } cases[] = {
+      {{"", "", "", ""}, "de-DE", true, "de_DE:en"},
+      {{"", "", "", "fr:de"}, "de-DE", true, "fr:de:en"},  // LANGUAGE's list first, as on Linux
+      {{"", "", "", ""}, "", false, ""},                   // Windows names none: the texts as written
+      {{"", "", "C", ""}, "de-DE", false, ""},             // a C locale is the player's choice
+      {{"", "", "fr_FR.UTF-8", ""}, "de-DE", true, "fr_FR.UTF-8:en"},
+      {{"", "en_GB.UTF-8", "", ""}, "de-DE", true, "en_GB.UTF-8:en"},
+      {{"de_AT.UTF-8", "", "", ""}, "en-US", true, "de_AT.UTF-8:en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment.lcAll + "|" + c.environment.lcMessages + "|" + c.environment.lang + "|" +
+                 c.environment.language + " " + c.windowsLocale);
+    const MessagesLanguage chosen = ChooseMessagesLanguage(WithSystemLocale(c.environment, c.windowsLocale));
+    EXPECT_EQ(chosen.translated, c.translated);
+    EXPECT_EQ(chosen.languages, c.languages);
+  }
+}
+
+TEST(LocaleFromWindowsName, GettextsFormOfTheSameLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"de-DE", "de_DE"},
+      {"de", "de"},
+      {"en-US", "en_US"},
+      {"DE-de", "de_DE"},
+      {"de-DE_phoneb", "de_DE"},  // a sort order
+      {"es-419", "es_419"},
+      {"sr-Latn-RS", "sr_RS@latin"},
+      {"uz-Cyrl-UZ", "uz_UZ@cyrillic"},
+      {"zh-Hant", "zh_TW"},
+      {"zh-Hans", "zh_CN"},
+      {"zh-Hant-HK", "zh_HK"},
+      {"ha-Latn-NG", "ha_NG@latin"},
+      {"ff-Adlm-SN", "ff_SN"},  // other scripts: the language of the territory
+      {"", ""},                 // the invariant locale
+      {"x-IV", ""},
+      {"qps-ploc", "qps"},
+      {"de/../x", ""},
+  };
+  for (const auto& [windows, gettext] : cases) EXPECT_EQ(LocaleFromWindowsName(windows), gettext) << windows;
+}
+
 TEST(CatalogueNames, MostParticularFirstAsGettextSearches) {
   using Names = std::vector<std::string>;
   const std::pair<const char*, Names> cases[] = {
