@@ -1,8 +1,14 @@
 #include "app/PlayerFolder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <shlobj.h>
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +16,7 @@
 #include <system_error>
 
 #include "lang/Tr.h"
+#include "platform/Paths.h"
 
 namespace zarven::app {
 namespace fs = std::filesystem;
@@ -21,6 +28,7 @@ std::optional<std::string> Variable(const char* name) {
   return std::string(value);
 }
 
+#ifndef _WIN32
 // Points `link` at `target`, replacing an older link in one step (never leaving the name
 // missing); a link that is already right is left alone, and a file of that name that is not
 // a link is the player's own and stays. Returns why it could not, or an empty text.
@@ -39,13 +47,28 @@ std::string RefreshLink(const fs::path& link, const fs::path& target) {
   fs::remove(temp, ignored);
   // TRANSLATORS: the link's path, the installed data file's path and the system's reason
   return lang::Fill(lang::Tr("cannot link %s to the installed %s: %s"),
-                    {link.string(), target.string(), error.message()});
+                    {platform::Utf8(link), platform::Utf8(target), error.message()});
 }
+#endif
+
+#ifdef _WIN32
+// %APPDATA%\Zarven3D; empty when Windows names no such folder.
+fs::path OwnFolder(const PlayerEnvironment& environment) {
+  if (!environment.appData || !platform::PathFromUtf8(*environment.appData).is_absolute()) return {};
+  return platform::PathFromUtf8(*environment.appData) / "Zarven3D";
+}
+#endif
 
 // `$variable`/zarven3d/`file` when the variable is an absolute path, else
 // home/`fallback`/zarven3d/`file`; empty without a home folder.
 fs::path PlayerFile(const std::optional<std::string>& variable, const PlayerEnvironment& environment,
                     const char* fallback, const char* file) {
+#ifdef _WIN32
+  (void)variable;
+  (void)fallback;
+  const fs::path own = OwnFolder(environment);
+  return own.empty() ? own : own / file;
+#endif
   if (variable && fs::path(*variable).is_absolute()) return fs::path(*variable) / "zarven3d" / file;
   std::error_code error;
   if (!environment.home || !fs::path(*environment.home).is_absolute() || !fs::is_directory(*environment.home, error))
@@ -75,12 +98,20 @@ std::string MakePrivateFolders(const fs::path& folder) {
   if (folder.has_parent_path() && folder.parent_path() != folder) {
     if (std::string why = MakePrivateFolders(folder.parent_path()); !why.empty()) return why;
   }
+#ifdef _WIN32
+  // The player's application data folder is the player's alone already.
+  if (!fs::create_directory(folder, error) && error)
+    // TRANSLATORS: the folder's path and the system's reason
+    return lang::Fill(lang::Tr("cannot create the folder %s: %s"), {platform::Utf8(folder), error.message()});
+#else
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     // TRANSLATORS: the folder's path and the system's reason
-    return lang::Fill(lang::Tr("cannot create the folder %s: %s"), {folder.string(), std::strerror(errno)});
+    return lang::Fill(lang::Tr("cannot create the folder %s: %s"), {platform::Utf8(folder), std::strerror(errno)});
+#endif
   if (!fs::is_directory(folder, error))
     // TRANSLATORS: the folder's path
-    return lang::Fill(lang::Tr("cannot use %s as a folder: something else of that name is there"), {folder.string()});
+    return lang::Fill(lang::Tr("cannot use %s as a folder: something else of that name is there"),
+                      {platform::Utf8(folder)});
   return {};
 }
 
@@ -97,27 +128,52 @@ PlayerEnvironment CurrentPlayerEnvironment() {
   environment.xdgDataHome = Variable("XDG_DATA_HOME");
   environment.xdgConfigHome = Variable("XDG_CONFIG_HOME");
   environment.xdgStateHome = Variable("XDG_STATE_HOME");
+#ifdef _WIN32
+  PWSTR folder = nullptr;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
+    environment.appData = platform::Utf8(fs::path(folder));
+  ::CoTaskMemFree(folder);
+#else
   environment.home = Variable("HOME");
   if (!environment.home) {
     if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr && *user->pw_dir)
       environment.home = user->pw_dir;
   }
+#endif
   return environment;
 }
 
 GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& installedData,
                                 const PlayerEnvironment& environment) {
   std::error_code error;
-  for (const char* name : kDataFiles)
-    if (fs::exists(fs::symlink_status(current / name, error))) return Folders(current);
+#ifdef _WIN32
+  // An installed copy started in its own folder plays as if started from anywhere else.
+  const bool installedCopy =
+      fs::exists(installedData / kUninstaller, error) && fs::equivalent(current, installedData, error);
+  if (!installedCopy)
+#endif
+    for (const char* name : kDataFiles)
+      if (fs::exists(fs::symlink_status(current / name, error))) return Folders(current);
 
   if (!fs::exists(installedData / "terrain.bmp", error))
     // TRANSLATORS: the folder where the installed data files belong
     throw PlayerFolderError(lang::Fill(lang::Tr("The game's data files are not in %s. Install the game (cmake "
                                                 "--install), or start it from the folder that holds its data files."),
-                                       {installedData.string()}));
+                                       {platform::Utf8(installedData)}));
   // Wherever the player's folder cannot be used, the game plays from the installed files.
   GameFolders fromInstalled = Folders(installedData, "");
+#ifdef _WIN32
+  // The player's folder holds no data files: the game always plays from the installed ones.
+  const fs::path own = OwnFolder(environment);
+  if (own.empty()) {
+    // TRANSLATORS: why the high scores cannot be saved ("them": the high scores)
+    fromInstalled.cannotSave = CannotSave(lang::Tr("Windows names no application data folder to keep them in"));
+    return fromInstalled;
+  }
+  fromInstalled.hiscoreFile = platform::Utf8(own / "hiscore.lst");
+  if (std::string why = MakePrivateFolders(own); !why.empty()) fromInstalled.cannotSave = CannotSave(why);
+  return fromInstalled;
+#else
 
   fs::path base;
   if (environment.xdgDataHome && fs::path(*environment.xdgDataHome).is_absolute()) {
@@ -132,13 +188,13 @@ GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& install
     if (!fs::is_directory(home, error)) {
       fromInstalled.cannotSave = CannotSave(
           // TRANSLATORS: the home folder's path
-          lang::Fill(lang::Tr("your home folder %s does not exist or is not a folder"), {home.string()}));
+          lang::Fill(lang::Tr("your home folder %s does not exist or is not a folder"), {platform::Utf8(home)}));
       return fromInstalled;
     }
     base = home / ".local" / "share";
   }
   const fs::path folder = base / "zarven3d";
-  fromInstalled.hiscoreFile = (folder / "hiscore.lst").string();  // read where it is, if it is there
+  fromInstalled.hiscoreFile = platform::Utf8(folder / "hiscore.lst");  // read where it is, if it is there
 
   if (std::string why = MakePrivateFolders(folder); !why.empty()) {
     fromInstalled.cannotSave = CannotSave(why);
@@ -154,8 +210,9 @@ GameFolders ChooseWorkingFolder(const fs::path& current, const fs::path& install
   if (::access(folder.c_str(), W_OK) != 0)  // every link right, but no table can be written here
     // TRANSLATORS: the folder's path and the system's reason
     own.cannotSave = CannotSave(
-        lang::Fill(lang::Tr("the folder %s cannot be written: %s"), {folder.string(), std::strerror(errno)}));
+        lang::Fill(lang::Tr("the folder %s cannot be written: %s"), {platform::Utf8(folder), std::strerror(errno)}));
   return own;
+#endif
 }
 
 }  // namespace zarven::app

@@ -11,12 +11,21 @@
 // folder cannot be made or written (a read-only file system, a full disk, a folder owned by
 // someone else), the game still plays: it runs in the installed data folder, reads the
 // player's "hiscore.lst" where it is, and saves no scores.
+//
+// On Windows the player's folder is %APPDATA%\Zarven3D, which holds the player's
+// "hiscore.lst", settings and log, and no links: the game runs in its installed folder, where
+// the data files lie beside the program, and keeps the table there by its full path. A copy
+// unpacked from the zip and started from its own folder (it has no uninstaller beside it)
+// keeps its table right there, as any folder that holds the data files does.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace zarven::app {
+
+// The installer's uninstaller, beside an installed program on Windows.
+inline constexpr const char* kUninstaller = "uninstall.exe";
 
 // The data files the game reads by name, all installed together.
 inline constexpr const char* kDataFiles[] = {"terrain.bmp", "snow512.jpg", "detailmap.jpg", "darkgold_font.bmp",
@@ -34,6 +43,7 @@ struct PlayerEnvironment {
   std::optional<std::string> home;             // $HOME, or the password database's home folder
   std::optional<std::string> xdgConfigHome{};  // $XDG_CONFIG_HOME; likewise
   std::optional<std::string> xdgStateHome{};   // $XDG_STATE_HOME; likewise
+  std::optional<std::string> appData{};        // Windows: the player's roaming application data folder
 };
 
 // The environment of this process.

@@ -1,9 +1,5 @@
 #include "app/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -16,6 +12,7 @@
 #include "app/PlayerFolder.h"
 #include "lang/Tr.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 
 namespace zarven::app {
 namespace fs = std::filesystem;
@@ -33,14 +30,15 @@ struct FileText {
 
 FileText ReadWholeFile(const fs::path& path) {
   // Without blocking, so that a FIFO of that name never holds the game up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  platform::FileOps& ops = platform::SystemFileOps();
+  const int fd = ops.Open(platform::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) return {};
     return {FileText::State::Unreadable, {}, std::strerror(errno)};
   }
   FileText result{FileText::State::Read, {}, {}};
   struct stat status {};
-  if (::fstat(fd, &status) != 0) {
+  if (ops.Fstat(fd, &status) != 0) {
     result = {FileText::State::Unreadable, {}, std::strerror(errno)};
   } else if (S_ISDIR(status.st_mode)) {
     result = {FileText::State::Unreadable, {}, lang::Tr("it is a folder")};
@@ -49,7 +47,7 @@ FileText ReadWholeFile(const fs::path& path) {
   } else {
     char buffer[4096];
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      const ssize_t got = ops.Read(fd, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         result = {FileText::State::Unreadable, {}, std::strerror(errno)};
@@ -63,7 +61,7 @@ FileText ReadWholeFile(const fs::path& path) {
       }
     }
   }
-  ::close(fd);
+  ops.Close(fd);
   return result;
 }
 
@@ -255,7 +253,7 @@ std::string SettingsFile::Load() {
     return lang::Fill(
         // TRANSLATORS: the settings file's path and the reason
         lang::Tr("%s: cannot be read (%s); the game starts with the default settings and leaves the file as it is"),
-        {path_.string(), file.reason});
+        {platform::Utf8(path_), file.reason});
   std::string firstFault;
   int number = 0;
   for (const Line& line : SplitLines(file.text)) {
@@ -268,7 +266,7 @@ std::string SettingsFile::Load() {
       fault = Apply(setting, values_);
     if (!fault.empty() && firstFault.empty())
       // TRANSLATORS: the settings file's path, the line's number and what is wrong with it
-      firstFault = lang::Fill(lang::Tr("%s: line %s: %s"), {path_.string(), std::to_string(number), fault});
+      firstFault = lang::Fill(lang::Tr("%s: line %s: %s"), {platform::Utf8(path_), std::to_string(number), fault});
   }
   return firstFault;
 }
@@ -307,7 +305,7 @@ std::string SettingsFile::Save(const std::vector<std::pair<std::string, std::str
   }
   const auto cannot = [this](const std::string& why) {
     // TRANSLATORS: the settings file's path and the reason
-    return lang::Fill(lang::Tr("cannot save the settings in %s: %s"), {path_.string(), why});
+    return lang::Fill(lang::Tr("cannot save the settings in %s: %s"), {platform::Utf8(path_), why});
   };
   const FileText current = ReadWholeFile(target);
   if (current.state == FileText::State::Unreadable) {
@@ -322,7 +320,7 @@ std::string SettingsFile::Save(const std::vector<std::pair<std::string, std::str
   if (std::string why = MakePrivateFolders(target.parent_path()); !why.empty()) return SaidOnce(cannot(why));
   try {
     platform::ReplaceFileAtomically(
-        target.string(),
+        platform::Utf8(target),
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   } catch (const platform::FileError& e) {
     return SaidOnce(cannot(e.what()));

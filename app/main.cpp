@@ -1,7 +1,4 @@
 // Zarven 3D: program entry.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -27,6 +24,8 @@
 #include "platform/Desktop.h"
 #include "platform/DialogPlace.h"
 #include "platform/ErrorLog.h"
+#include "platform/Paths.h"
+#include "platform/ProgramFile.h"
 #include "sound/MediaCommandInterpreter.h"
 
 #ifndef ZARVEN_DATA_FROM_PROGRAM
@@ -54,7 +53,7 @@ std::unique_ptr<platform::ErrorLog> StartLog() {
       file.empty() ? lang::Tr("there is no home folder to keep it in") : app::MakePrivateFolders(file.parent_path());
   std::unique_ptr<platform::ErrorLog> log;
   if (why.empty()) {
-    log = std::make_unique<platform::ErrorLog>(file.string(), "Zarven 3D");
+    log = std::make_unique<platform::ErrorLog>(platform::Utf8(file), "Zarven 3D");
     why = log->Problem();
   }
   // TRANSLATORS: the reason
@@ -65,9 +64,7 @@ std::unique_ptr<platform::ErrorLog> StartLog() {
 // The installed data files lie at a fixed place relative to the installed program, whatever
 // the prefix it was installed under.
 fs::path InstalledDataFolder() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return (program.parent_path() / ZARVEN_DATA_FROM_PROGRAM).lexically_normal();
+  return (platform::ProgramFile().parent_path() / ZARVEN_DATA_FROM_PROGRAM).lexically_normal();
 }
 
 // Runs the game in the folder that start-up chose; nothing (after an error box) when the game
@@ -78,10 +75,11 @@ std::optional<app::GameFolders> EnterWorkingFolder(platform::ErrorSink& errors) 
     const fs::path current = fs::current_path(error);  // a folder removed under us holds no data files
     app::GameFolders folders =
         app::ChooseWorkingFolder(error ? fs::path() : current, InstalledDataFolder(), app::CurrentPlayerEnvironment());
-    if (::chdir(folders.working.c_str()) != 0)
+    fs::current_path(folders.working, error);
+    if (error)
       throw app::PlayerFolderError(
           // TRANSLATORS: the folder's path and the system's reason
-          lang::Fill(lang::Tr("Cannot enter the folder %s: %s"), {folders.working.string(), std::strerror(errno)}));
+          lang::Fill(lang::Tr("Cannot enter the folder %s: %s"), {platform::Utf8(folders.working), error.message()}));
     return folders;
   } catch (const app::PlayerFolderError& e) {
     errors.ShowError(e.what());
@@ -153,8 +151,7 @@ int Play(const std::optional<platform::WindowSize>& commandLineWindow) {
 
 int main(int argc, char** argv) {
   {  // before any text is made: from here on every text is in the player's language
-    std::error_code error;
-    const fs::path programFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    const fs::path programFolder = platform::ProgramFile().parent_path();
     lang::SetUpLanguage(lang::CatalogueFolder(programFolder, ZARVEN_LOCALE_FROM_PROGRAM));
   }
   const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "zarven3d";

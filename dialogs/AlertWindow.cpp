@@ -20,7 +20,7 @@ void Close(Fl_Widget* widget, void*) { (widget->window() ? widget->window() : wi
 
 void ShowAlert(const std::string& caption, const std::string& message, const platform::DialogPlace& place) {
   const auto S = [&place](int value) { return platform::Scaled(place.scale, value); };
-  fl_open_display();
+  Fl::screen_count();  // opens the display
   // Laid out at 96 dpi, from the text's size in the normal font, then every
   // place and size scaled alike; a scaled text wider than its scaled room
   // (fonts do not scale exactly) widens it.

@@ -15,14 +15,23 @@ namespace zarven::dialogs {
 namespace {
 
 // While it lives, an end signal closes every open FLTK window (the alert), so that the
-// alert's own loop returns and the program can end.
+// alert's own loop returns and the program can end. FLTK watches the signal's descriptor on
+// Linux; on Windows, where it watches sockets only, it asks ten times a second.
 class EndSignalWatch {
  public:
   EndSignalWatch() {
+#ifdef _WIN32
+    Fl::add_timeout(kAskEverySeconds, Ask);
+#else
     if (fd_ >= 0) Fl::add_fd(fd_, FL_READ, CloseWindows);
+#endif
   }
   ~EndSignalWatch() {
+#ifdef _WIN32
+    Fl::remove_timeout(Ask);
+#else
     if (fd_ >= 0) Fl::remove_fd(fd_, FL_READ);
+#endif
   }
   EndSignalWatch(const EndSignalWatch&) = delete;
   EndSignalWatch& operator=(const EndSignalWatch&) = delete;
@@ -31,7 +40,17 @@ class EndSignalWatch {
   static void CloseWindows(int, void*) {
     while (Fl_Window* window = Fl::first_window()) window->hide();
   }
+#ifdef _WIN32
+  static constexpr double kAskEverySeconds = 0.1;
+  static void Ask(void*) {
+    if (platform::EndRequested())
+      CloseWindows(-1, nullptr);
+    else
+      Fl::repeat_timeout(kAskEverySeconds, Ask);
+  }
+#else
   int fd_ = platform::EndRequestedFd();
+#endif
 };
 
 }  // namespace

@@ -61,9 +61,9 @@ std::string FirstCharacters(const std::string& text, int count) {
 
 NameDialog::NameDialog(double scale, const std::string& initialName) : scale_(scale) {
   const auto S = [scale](int value) { return platform::Scaled(scale, value); };
-  ReadFltkOptions();  // before the first widget: FLTK would write its preference files
-  fl_open_display();  // the labels are measured at the display's fonts below
-                      // The texts are the dialog's own, in German, and are the texts it shows without a translation.
+  ReadFltkOptions();   // before the first widget: FLTK would write its preference files
+  Fl::screen_count();  // opens the display: the labels are measured at its fonts below
+                       // The texts are the dialog's own, in German, and are the texts it shows without a translation.
   // TRANSLATORS: the name dialog's title
   window_ = std::make_unique<Fl_Double_Window>(S(kClientW), S(kClientH), lang::Tr("Namen eingeben"));
   Fl_Double_Window& dialog = *window_;

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -16,6 +19,22 @@
 namespace zarven::formats {
 
 namespace {
+
+#ifdef _WIN32
+// Soundfonts are a Linux matter (Windows plays MIDI with its own synthesizer); this reads the
+// same way there, for the tests. Not for paths beyond the system's code page.
+constexpr int kReadOnly = O_RDONLY | O_BINARY;
+ssize_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t offset) {
+  if (::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+  return ::_read(fd, data, static_cast<unsigned>(size));
+}
+#else
+// Without blocking, so that a FIFO of that name never holds the game up.
+constexpr int kReadOnly = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+ssize_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t offset) {
+  return ::pread(fd, data, size, static_cast<off_t>(offset));
+}
+#endif
 
 // A regular file, open for reading.
 struct OpenFile {
@@ -34,7 +53,7 @@ std::string SoundFontProblem(const OpenFile& file) {
   auto chunkAt = [&](std::uint64_t offset, std::uint64_t end) -> std::optional<Chunk> {
     unsigned char head[12] = {};
     if (offset + 8 > end) return std::nullopt;
-    const ssize_t got = ::pread(fd, head, sizeof head, static_cast<off_t>(offset));
+    const ssize_t got = ReadAt(fd, head, sizeof head, offset);
     if (got < 8) return std::nullopt;
     Chunk chunk{std::string(reinterpret_cast<char*>(head), 4), "", offset + 8, ReadLE32(head, 4)};
     if (chunk.content + chunk.length > end) return std::nullopt;
@@ -44,7 +63,7 @@ std::string SoundFontProblem(const OpenFile& file) {
     return chunk;
   };
   unsigned char head[12];
-  if (::pread(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+  if (ReadAt(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "sfbk", 4) != 0)
     // TRANSLATORS: why a file cannot be used as a soundfont, after its name ("it": the file)
     return lang::Tr("it is not a SoundFont 2 file");
@@ -87,7 +106,7 @@ std::string SoundFontProblem(const OpenFile& file) {
 }  // namespace
 
 void CheckSoundFont(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), kReadOnly);
   if (fd < 0) {
     const int error = errno;
     throw FileNotFound(path + ": " + std::strerror(error));

@@ -1,6 +1,7 @@
 #pragma once
 // Replacing a file's whole content so that a crash or power loss at any moment leaves either
 // the old content or the new one under its name, never a mix or a truncated file.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -9,6 +10,22 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#ifdef _WIN32
+// The names of the POSIX flags and lock operations that the callers pass, for Windows' C
+// runtime: its files are opened in binary and never inherited by a program started from here;
+// the flags that only matter for terminals and pipes mean nothing for the files opened here.
+// FileOps::Lock takes the lock operations of flock(2) and makes a Windows file lock of them.
+#define O_CLOEXEC _O_NOINHERIT
+#define O_NONBLOCK 0
+#define O_NOCTTY 0
+#define LOCK_SH 1
+#define LOCK_EX 2
+#define LOCK_NB 4
+#define LOCK_UN 8
+#else
+#include <sys/file.h>
+#endif
 
 namespace zarven::platform {
 
@@ -24,6 +41,7 @@ class FileError : public std::runtime_error {
 class FileOps {
  public:
   virtual ~FileOps() = default;
+  // Paths are UTF-8 on every system.
   virtual int Open(const char* path, int flags, mode_t mode);
   // Creates a new file from `pattern` (ending in "XXXXXX", replaced in place by a name no
   // other file has), with the permissions a newly created file gets (0666 less the umask).
@@ -42,6 +60,10 @@ class FileOps {
 FileOps& SystemFileOps();
 
 // The suffix of the temporary files beside `path`; it is followed by six characters.
+// Makes the renaming of `path` into place durable, as far as the system needs more than the
+// rename for that (each system's file does this).
+void SyncFolderOf(const std::string& path, FileOps& ops);
+
 inline std::string TemporarySuffix() { return ".tmp."; }
 
 // Writes `bytes` to a new file of a unique name beside `path` (path + ".tmp." + six

@@ -1,10 +1,5 @@
 #include "scores/HiscoreFile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -12,6 +7,7 @@
 #include <thread>
 
 #include "lang/Tr.h"
+#include "platform/Paths.h"
 
 namespace zarven::scores {
 namespace {
@@ -19,8 +15,8 @@ namespace {
 // The file's full name, for messages: the game's working folder means nothing to a player.
 std::string Shown(const std::string& fileName) {
   std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(fileName, error);
-  return error ? fileName : full.lexically_normal().string();
+  const std::filesystem::path full = std::filesystem::absolute(platform::PathFromUtf8(fileName), error);
+  return error ? fileName : platform::Utf8(full.lexically_normal());
 }
 
 SaveResult NotSaved(const std::string& fileName, const std::string& why) {
@@ -81,17 +77,16 @@ class SaveLock {
 // Temporary files of the table that a save cut short (a crash, a power loss) left behind.
 // Saves write them only while they hold the lock, so while we hold it every one is litter.
 void RemoveLeftovers(const std::string& fileName, platform::FileOps& ops) {
-  const auto slash = fileName.find_last_of('/');
+  const auto slash = fileName.find_last_of(platform::kPathSeparators);
   const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
   const std::string prefix = fileName.substr(slash == std::string::npos ? 0 : slash + 1) + platform::TemporarySuffix();
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(platform::PathFromUtf8(folder), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = platform::Utf8(entry->path().filename());
     if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
       ops.Unlink((slash == std::string::npos ? name : folder + name).c_str());
   }
-  ::closedir(dir);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "sound/MediaCommandInterpreter.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <mmsystem.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -163,14 +169,21 @@ void CountMixed(void* output, Uint8* stream, int bytes) {
 }  // namespace
 
 MediaCommandInterpreter::MediaCommandInterpreter() {
+#ifdef _WIN32
+  // Windows plays MIDI with its own synthesizer: no soundfont to find, but a MIDI output.
+  // (Wine without one lets a piece open and stop at once, and fails after many such starts.)
+  canPlayMidi_ = ::midiOutGetNumDevs() > 0;
+  if (!canPlayMidi_) warnings_.emplace_back(lang::Tr("Windows has no MIDI output here; the music is silent"));
+#else
   // FluidSynth with our soundfont, even where a Timidity set-up happens to be installed.
   SDL_SetHint("SDL_MIXER_DISABLE_TIMIDITY", "1");
   // The mixer would read SDL_SOUNDFONTS itself; it gets only the soundfonts that can be
   // used, so that the synthesizer never tries one that cannot.
   const SoundFontChoice soundFonts = ChooseSoundFonts(SDL_getenv("SDL_SOUNDFONTS"), DefaultSoundFonts());
   warnings_ = soundFonts.warnings;
-  soundFont_ = !soundFonts.paths.empty();
-  if (soundFont_) Mix_SetSoundFonts(soundFonts.paths.c_str());
+  canPlayMidi_ = !soundFonts.paths.empty();
+  if (canPlayMidi_) Mix_SetSoundFonts(soundFonts.paths.c_str());
+#endif
   Mix_Init(MIX_INIT_MID);
   soundReady_ = StartMixer();
   if (!soundReady_) {
@@ -267,7 +280,7 @@ std::uint32_t MediaCommandInterpreter::Open(const MediaCommand& command) {
 
   auto device = std::make_unique<Device>();
   if (type == "sequencer") {
-    if (!soundFont_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
+    if (!canPlayMidi_) return kMediaCannotOpenFile;  // nothing to play it with (said at start-up)
     try {
       device->midiBytes = formats::ReadWholeFile(command.file);
     } catch (const std::runtime_error&) {

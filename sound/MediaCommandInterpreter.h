@@ -79,7 +79,9 @@ class MediaCommandInterpreter final : public MediaControl {
   int framesPerSecond_ = 0;
   int bytesPerFrame_ = 0;
   bool soundReady_ = false;
-  bool soundFont_ = false;  // a soundfont for the music; without one, music files do not open
+  // Something to play MIDI with (a soundfont; on Windows a MIDI output); without it music
+  // files do not open.
+  bool canPlayMidi_ = false;
   std::vector<std::string> warnings_;
   std::map<std::string, std::unique_ptr<Device>> devices_;  // by AliasKey
   const Device* currentMusic_ = nullptr;                    // the mixer plays one music stream at a time

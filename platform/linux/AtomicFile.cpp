@@ -52,51 +52,12 @@ FileOps& SystemFileOps() {
   return ops;
 }
 
-namespace {
-
-// `what` is a sentence whose placeholder takes the system's reason.
-std::string Failure(const char* what, int error) { return lang::Fill(what, {std::strerror(error)}); }
-
-std::string FolderOf(const std::string& path) {
+// Makes the rename of a file in that folder durable. The new content is complete under its name
+// whatever happens here, so a failure (some file systems refuse to sync a folder) changes
+// nothing.
+void SyncFolderOf(const std::string& path, FileOps& ops) {
   const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-}  // namespace
-
-void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileOps& ops) {
-  // Same folder, so the rename never crosses file systems; a unique name, so that no other
-  // process (another copy of the game, in this PID namespace or another) writes the same one.
-  std::string pattern = path + TemporarySuffix() + "XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  const int fd = ops.MakeTemp(temp.data());
-  if (fd < 0) throw FileError(Failure(lang::Tr("cannot create a new file beside it: %s"), errno));
-
-  auto abandon = [&](const char* what, int error, bool open) {
-    if (open) ops.Close(fd);
-    ops.Unlink(temp.data());
-    throw FileError(Failure(what, error));
-  };
-
-  std::span<const std::uint8_t> rest = bytes;
-  while (!rest.empty()) {
-    const ssize_t written = ops.Write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) abandon(lang::Tr("cannot write the new file: %s"), errno, true);
-    if (written == 0) abandon(lang::Tr("cannot write the new file: %s"), ENOSPC, true);
-    rest = rest.subspan(static_cast<std::size_t>(written));
-  }
-  if (ops.Fsync(fd) != 0) abandon(lang::Tr("cannot write the new file to the disk: %s"), errno, true);
-  if (ops.Close(fd) != 0) abandon(lang::Tr("cannot write the new file to the disk: %s"), errno, false);
-  if (ops.Rename(temp.data(), path.c_str()) != 0)
-    abandon(lang::Tr("cannot put the new file in its place: %s"), errno, false);
-
-  // Make the rename itself durable. The new content is complete under its name whatever
-  // happens here, so a failure (some file systems refuse to sync a folder) changes nothing.
-  const std::string folder = FolderOf(path);
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const int dirFd = ops.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dirFd >= 0) {
     ops.Fsync(dirFd);

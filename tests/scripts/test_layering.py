@@ -38,11 +38,12 @@ class Layering(unittest.TestCase):
                                 wrong.append(f"{os.path.relpath(path, SOURCE)}:{number}: {line.strip()}")
         self.assertEqual(wrong, [])
 
-    def test_only_platform_linux_speaks_to_x11_and_posix_window_system_headers(self):
+    def test_only_each_systems_platform_folder_speaks_to_its_window_system(self):
         wrong = []
         for library in MAY_USE:
             for folder, _, names in os.walk(os.path.join(SOURCE, library)):
-                if os.path.relpath(folder, SOURCE).startswith(os.path.join("platform", "linux")):
+                if os.path.relpath(folder, SOURCE).startswith(
+                        (os.path.join("platform", "linux"), os.path.join("platform", "windows"))):
                     continue
                 for name in names:
                     if name.endswith((".h", ".cpp")):
