@@ -3,7 +3,9 @@
 # source, the full build with warnings as errors, all tests
 # (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
 # again under AddressSanitizer and UBSan, the fuzz targets for a bounded time, and, as root,
-# the Debian package built, installed, played and purged (skipped as another user). It builds
+# the Windows build (scripts/windows.sh: cross-built with MinGW-w64, its installer installed
+# and uninstalled under wine), and, as root, the Debian package built, installed, played and
+# purged (skipped as another user). It builds
 # in folders of its own (see builds.sh), never in play.sh's build/. The tests run two at a
 # time, as packagers run them, so that a test that holds only when run alone fails here.
 set -euo pipefail
@@ -18,7 +20,9 @@ bash "$root/scripts/check-style.sh"
 echo "== build and all tests"
 configure_test "$root"
 cmake --build "$root/build-test" -j"$jobs"
-(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -j2 -LE 'fuzz|package')
+# (The installer's check with a stand-in program, label windows, gives way to the Windows
+# stage's check of the real one below.)
+(cd "$root/build-test" && ctest --output-on-failure --no-tests=error -j2 -LE 'fuzz|package|windows')
 
 echo "== static analysis"
 ZARVEN_TIDY_JOBS="$jobs" bash "$root/scripts/check-tidy.sh"
@@ -33,6 +37,12 @@ echo "== fuzz targets (bounded time each)"
 configure_fuzz "$root"
 cmake --build "$root/build-fuzz" -j"$jobs" --target zarven_fuzz_tests
 (cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -j2 -L fuzz)
+
+echo "== the Windows build: cross-built, packaged, installed and uninstalled under wine"
+bash "$root/scripts/windows.sh"
+version="$(sed -n 's/^project(Zarven3D VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+bash "$root/tests/windows/installer_check.sh" "$root/build-windows/game/windows-packages/zarven3d-$version-setup.exe" \
+  "$root/build-windows/game/windows-stage" "$version"
 
 echo "== the Debian package: built, installed, played and purged (as root; skipped otherwise)"
 (cd "$root/build-test" && ctest --output-on-failure --no-tests=error -L package)

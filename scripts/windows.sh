@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The Windows build, cross-compiled on Debian 12 with MinGW-w64. So far: the libraries the game
-# links, each built from Debian's own source package (the version and checksums Debian's
-# source index gives), statically, once per version into a cache outside the checkout
-# ($ZARVEN_WINDOWS_CACHE, by default ~/.cache/zarven3d-windows). A second run builds nothing
-# that is there already.
+# The Windows build, cross-compiled on Debian 12 with MinGW-w64: the libraries the game links,
+# each built from Debian's own source package (the version and checksums Debian's source index
+# gives), statically, once per version into a cache outside the checkout
+# ($ZARVEN_WINDOWS_CACHE, by default ~/.cache/zarven3d-windows), so that a second run builds
+# only the game; then the game in build-windows/game, and from it the portable zip and the
+# installer in build-windows/game/windows-packages, whose paths it prints last.
+# ZARVEN_WINDOWS_TESTS=ON builds the tests and the benchmarks too.
 # Usage: bash scripts/windows.sh
 set -euo pipefail
 shopt -s inherit_errexit
@@ -150,4 +152,33 @@ library with_cmake libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_DEPS_SHARED
 SUITE=trixie UPSTREAM_ONLY=1 library with_cmake fltk1.3 -DOPTION_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF \
   -DOPTION_USE_SYSTEM_ZLIB=ON -DOPTION_USE_SYSTEM_LIBPNG=ON -DOPTION_USE_SYSTEM_LIBJPEG=ON \
   -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
+# glm is headers only: Debian's own (libglm-dev), seen through a folder of its own so that no
+# other header of the build machine is.
+mkdir -p "$prefix/include/glm-headers"
+ln -sfn /usr/include/glm "$prefix/include/glm-headers/glm"
+# GoogleTest for the tests, from Debian's googletest package's sources.
+gtest_version="$(dpkg-query -W -f '${Version}' googletest)"
+if [[ ! -f "$cache/done/googletest-$gtest_version" ]]; then
+  echo "== googletest $gtest_version"
+  rm -rf "$cache/build/googletest"
+  with_cmake /usr/src/googletest "$cache/build/googletest" -Dgtest_disable_pthreads=OFF >"$cache/build/googletest.log" 2>&1 \
+    || { tail -n 30 "$cache/build/googletest.log" >&2; exit 1; }
+  rm -rf "$cache/build/googletest"
+  touch "$cache/done/googletest-$gtest_version"
+fi
 echo "libraries in $prefix"
+
+# The game. The data files are the same bytes on every system: they come from the generator
+# built for this machine.
+echo "== the data generator, for this machine"
+host="$root/build-windows/host"
+cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZARVEN_BENCH=OFF >/dev/null
+cmake --build "$host" -j"$jobs" --target zarven_datagen >/dev/null
+echo "== the game for Windows"
+game="$root/build-windows/game"
+cmake -S "$root" -B "$game" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DZARVEN_HOST_DATAGEN="$host/tools/zarven_datagen" -DBUILD_TESTING="${ZARVEN_WINDOWS_TESTS:-OFF}" \
+  -DZARVEN_BENCH="${ZARVEN_WINDOWS_TESTS:-OFF}" -DZARVEN_WERROR=ON >/dev/null
+cmake --build "$game" -j"$jobs"
+echo "== the portable zip and the installer"
+cmake --build "$game" --target zarven_windows_package
