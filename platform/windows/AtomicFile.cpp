@@ -28,8 +28,8 @@ int FileOps::MakeTemp(char* pattern) {
       seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
       pattern[i] = kLetters[(seed >> 33) % (sizeof kLetters - 1)];
     }
-    const int fd = ::_wopen(Wide(pattern).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                            _S_IREAD | _S_IWRITE);
+    const int fd =
+        ::_wopen(Wide(pattern).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -78,8 +78,7 @@ int FileOps::Close(int fd) { return ::_close(fd); }
 
 // Replaces `to` in one step, and returns only once the new name is on the disk.
 int FileOps::Rename(const char* from, const char* to) {
-  if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return 0;
+  if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
   errno = ErrnoOf(::GetLastError());
   return -1;
 }

@@ -19,15 +19,14 @@ bool ForegroundIsOurs() {
 }  // namespace
 
 EscapeKey::Display DisplayKeyboard() {
-  return EscapeKey::Display{
-      [] {
-        const HWND foreground = ::GetForegroundWindow();
-        for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
-          if (foreground != nullptr && fl_xid(w) == foreground) return true;
-        return false;
-      },
-      // Escape counts only while one of the program's own windows has the keyboard.
-      [] { return ForegroundIsOurs() && (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }};
+  return EscapeKey::Display{[] {
+                              const HWND foreground = ::GetForegroundWindow();
+                              for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
+                                if (foreground != nullptr && fl_xid(w) == foreground) return true;
+                              return false;
+                            },
+                            // Escape counts only while one of the program's own windows has the keyboard.
+                            [] { return ForegroundIsOurs() && (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }};
 }
 
 }  // namespace zarven::platform
