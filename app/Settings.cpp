@@ -34,6 +34,7 @@ FileText ReadWholeFile(const fs::path& path) {
   const int fd = ops.Open(platform::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) return {};
+    if (errno == EISDIR) return {FileText::State::Unreadable, {}, lang::Tr("it is a folder")};
     return {FileText::State::Unreadable, {}, std::strerror(errno)};
   }
   FileText result{FileText::State::Read, {}, {}};

@@ -7,7 +7,13 @@
 // Full screen it draws the display's size (ZARVEN_XVFB_SCREEN=1920x1080x24 for a larger one);
 // with --window, a window of that size laid out as the game lays it out.
 #include <epoxy/gl.h>
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <SDL.h>
@@ -251,8 +257,15 @@ int main(int argc, char** argv) {
   MeasurePicks(run);
   MeasureGameLogic(run);
 
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS memory{};
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+  const double peakKiB = static_cast<double>(memory.PeakWorkingSetSize) / 1024.0;
+#else
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%-44s %9.1f MB\n", "peak resident memory", usage.ru_maxrss / 1024.0);
+  const double peakKiB = static_cast<double>(usage.ru_maxrss);
+#endif
+  std::printf("%-44s %9.1f MB\n", "peak resident memory", peakKiB / 1024.0);
   return 0;
 }

@@ -41,7 +41,8 @@ class FileError : public std::runtime_error {
 class FileOps {
  public:
   virtual ~FileOps() = default;
-  // Paths are UTF-8 on every system.
+  // Paths are UTF-8 on every system. Where the system opens no folder, a folder fails with
+  // EISDIR.
   virtual int Open(const char* path, int flags, mode_t mode);
   // Creates a new file from `pattern` (ending in "XXXXXX", replaced in place by a name no
   // other file has), with the permissions a newly created file gets (0666 less the umask).

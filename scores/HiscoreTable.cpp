@@ -120,6 +120,10 @@ HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileN
   const int fd = ops.Open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) return {HiscoreFileRead::State::Missing, {}};
+    if (errno == EISDIR)
+      return {HiscoreFileRead::State::Unreadable,
+              // TRANSLATORS: why a file cannot be read ("it": the file)
+              lang::Tr("it is a folder")};
     return {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
   }
   HiscoreFileRead result{HiscoreFileRead::State::Read, {}};

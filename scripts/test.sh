@@ -3,8 +3,8 @@
 # source, the full build with warnings as errors, all tests
 # (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
 # again under AddressSanitizer and UBSan, the fuzz targets for a bounded time, and, as root,
-# the Windows build (scripts/windows.sh: cross-built with MinGW-w64, its installer installed
-# and uninstalled under wine), and, as root, the Debian package built, installed, played and
+# the Windows build (scripts/windows.sh: cross-built with MinGW-w64; its unit and GL tests, its
+# installer and its game benchmark beside the Linux one, under wine), and, as root, the Debian package built, installed, played and
 # purged (skipped as another user). It builds
 # in folders of its own (see builds.sh), never in play.sh's build/. The tests run two at a
 # time, as packagers run them, so that a test that holds only when run alone fails here.
@@ -38,11 +38,15 @@ configure_fuzz "$root"
 cmake --build "$root/build-fuzz" -j"$jobs" --target zarven_fuzz_tests
 (cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -j2 -L fuzz)
 
-echo "== the Windows build: cross-built, packaged, installed and uninstalled under wine"
-bash "$root/scripts/windows.sh"
+echo "== the Windows build: cross-built with its tests, packaged; tested under wine"
+ZARVEN_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
+# One at a time: wine's desktop process keeps to the display of the program that started it.
+(cd "$root/build-windows/game" && ctest --output-on-failure --no-tests=error -j1)
 version="$(sed -n 's/^project(Zarven3D VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 bash "$root/tests/windows/installer_check.sh" "$root/build-windows/game/windows-packages/zarven3d-$version-setup.exe" \
   "$root/build-windows/game/windows-stage" "$version"
+bash "$root/bench/windows_beside_native.sh" "$root/build-test/bench/zarven_bench_game" \
+  "$root/build-windows/game/bench/zarven_bench_game.exe"
 
 echo "== the Debian package: built, installed, played and purged (as root; skipped otherwise)"
 (cd "$root/build-test" && ctest --output-on-failure --no-tests=error -L package)

@@ -12,7 +12,15 @@
 namespace zarven::platform {
 
 int FileOps::Open(const char* path, int flags, mode_t mode) {
-  return ::_wopen(Wide(path).c_str(), flags | _O_BINARY, mode & (_S_IREAD | _S_IWRITE));
+  const std::wstring name = Wide(path);
+  const int fd = ::_wopen(name.c_str(), flags | _O_BINARY, mode & (_S_IREAD | _S_IWRITE));
+  // Windows opens no folder as a file: said as such, where POSIX would open it and the caller
+  // finds it a folder.
+  if (fd < 0 && errno == EACCES) {
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) errno = EISDIR;
+  }
+  return fd;
 }
 
 int FileOps::MakeTemp(char* pattern) {

@@ -124,10 +124,12 @@ TEST_F(SettingsFileTest, TheNameEnteredIsRememberedForTheNextRun) {
     EXPECT_EQ(second.Values().playerName, name);
   }
   EXPECT_EQ(Read(file), "# Zarven 3D settings\nname = #1 = best\n");
+#ifndef _WIN32
   // Made private to the player, as the player's other folders are.
   struct stat status {};
   ASSERT_EQ(::stat(file.parent_path().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+#endif
 
   // Control characters never reach the file, where they would break its lines.
   SettingsFile settings(file);
@@ -175,6 +177,7 @@ TEST_F(SettingsFileTest, WritingEditsTheFileAsItIsOnDiskThen) {
     EXPECT_EQ(entry.path(), file);
 }
 
+#ifndef _WIN32  // (no symbolic links for a program on Windows)
 TEST_F(SettingsFileTest, ALinkStaysALinkAndItsTargetIsWritten) {
   const fs::path target = root / "dotfiles/zarven3d.conf";
   Write(target, "# kept with my other files\n");
@@ -186,11 +189,17 @@ TEST_F(SettingsFileTest, ALinkStaysALinkAndItsTargetIsWritten) {
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(Read(target), "# kept with my other files\nname = Mira\n");
 }
+#endif
 
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsSaidOnceAndTheGameGoesOn) {
   Write(root / "config", "a file where the folder should be");
   SettingsFile settings(file);
-  EXPECT_NE(settings.Load(), "");  // cannot be read either: a file stands in the path
+  // It cannot be read either: a file stands in the path (which Windows calls a missing file).
+#ifdef _WIN32
+  EXPECT_EQ(settings.Load(), "");
+#else
+  EXPECT_NE(settings.Load(), "");
+#endif
   const std::string error = settings.SetPlayerName("Mira");
   EXPECT_EQ(error.rfind("cannot save the settings in " + file.string() + ": ", 0), 0u) << error;
   EXPECT_EQ(settings.SetMuted(true), "");  // the same failure again: not said again
@@ -221,6 +230,19 @@ TEST(StartWindow, TheCommandLineWinsThenTheSettingsWindowThenFullScreen) {
   EXPECT_EQ(StartWindow(option, full), option);
 }
 
+#ifdef _WIN32
+TEST(PlayerFiles, SettingsAndLogLieInTheApplicationDataFolder) {
+  PlayerEnvironment env;
+  env.appData = "C:\\Users\\J\xC3\xBCrgen \xC3\x98ster\\AppData\\Roaming";
+  const fs::path own = fs::path(u8"C:\\Users\\J\u00fcrgen \u00d8ster\\AppData\\Roaming") / "Zarven3D";
+  EXPECT_EQ(SettingsFilePath(env), own / "zarven3d.conf");
+  EXPECT_EQ(LogFilePath(env), own / "zarven3d.log");
+  env.appData = "relative";
+  EXPECT_EQ(SettingsFilePath(env), fs::path());
+  env.appData.reset();
+  EXPECT_EQ(LogFilePath(env), fs::path());
+}
+#else
 TEST(PlayerFiles, SettingsAndLogLieInTheBaseFoldersOrInTheHomeFolder) {
   testing::TempFolder temp;
   const fs::path home = fs::current_path();
@@ -246,6 +268,7 @@ TEST(PlayerFiles, SettingsAndLogLieInTheBaseFoldersOrInTheHomeFolder) {
     EXPECT_EQ(LogFilePath(c.env), c.log);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace zarven::app

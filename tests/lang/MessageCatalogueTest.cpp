@@ -16,6 +16,7 @@
 
 #include "lang/Language.h"
 #include "lang/Tr.h"
+#include "tests/support/Portable.h"
 #include "tests/support/TempFolder.h"
 
 namespace zarven::lang {
@@ -202,9 +203,9 @@ class SavedLanguage {
   ~SavedLanguage() {
     for (const auto& [name, value] : saved_)
       if (value)
-        ::setenv(name, value->c_str(), 1);
+        testing::SetEnvironment(name, value->c_str());
       else
-        ::unsetenv(name);
+        testing::UnsetEnvironment(name);
     SetUpLanguage(ZARVEN_TEST_CATALOGUES);
   }
   SavedLanguage(const SavedLanguage&) = delete;
@@ -220,13 +221,13 @@ TEST(Catalogues, TheBuildsCataloguesReadAsGettextReadsThem) {
   const SavedLanguage restore;
   // gettext keeps what it found for a messages locale: each language needs a locale of its own,
   // and the test locales of the build are those.
-  ::setenv("LOCPATH", ZARVEN_TEST_LOCALES, 1);
+  testing::SetEnvironment("LOCPATH", ZARVEN_TEST_LOCALES);
   for (const auto& [language, locale] : {std::pair{"de", "de_DE.UTF-8"}, std::pair{"en", "en_US.UTF-8"}}) {
     SCOPED_TRACE(locale);
     const Catalogues catalogues(ZARVEN_TEST_CATALOGUES, locale);
     ASSERT_EQ(catalogues.Count(), 1U);
-    ::setenv("LC_ALL", locale, 1);
-    ::unsetenv("LANGUAGE");
+    testing::SetEnvironment("LC_ALL", locale);
+    testing::UnsetEnvironment("LANGUAGE");
     SetUpLanguage(ZARVEN_TEST_CATALOGUES);
     const MessageCatalogue catalogue =
         MessageCatalogue::Read(std::filesystem::path(ZARVEN_TEST_CATALOGUES) / language / "LC_MESSAGES/zarven3d.mo");

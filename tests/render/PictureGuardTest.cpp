@@ -61,7 +61,13 @@ struct View {
 class Game {
  public:
   Game() {
-    for (const char* name : kDataFiles) fs::create_symlink(kRunDir / name, name);
+    for (const char* name : kDataFiles) {
+#ifdef _WIN32  // (no symbolic links for a program there)
+      fs::copy_file(kRunDir / name, name, fs::copy_options::overwrite_existing);
+#else
+      fs::create_symlink(kRunDir / name, name);
+#endif
+    }
     desktop.rects = {{0, 0, kWidth, kHeight}};  // the head-up texts are laid out for the view
     game::ResetRandom();
     game.Start();
@@ -220,7 +226,7 @@ const std::map<std::string, formats::Image>& References() {
   static const std::map<std::string, formats::Image> references = [] {
     std::map<std::string, formats::Image> m;
     for (const auto& entry : fs::directory_iterator(kReferenceDir))
-      if (entry.path().extension() == ".png") m[entry.path().stem()] = ReadPng(entry.path());
+      if (entry.path().extension() == ".png") m[entry.path().stem().string()] = ReadPng(entry.path().string());
     return m;
   }();
   return references;
@@ -266,8 +272,8 @@ TEST_P(PictureGuard, EveryViewMatchesItsReference) {
       const fs::path folder = kOutputDir / GetParam().name;
       fs::create_directories(folder);
       const fs::path drawn = folder / (v.name + ".png"), differences = folder / (v.name + ".diff.png");
-      WritePng(drawn, v.picture);
-      WritePng(differences, difference);
+      WritePng(drawn.string(), v.picture);
+      WritePng(differences.string(), difference);
       ADD_FAILURE() << figures << " (needed: 99.5 % and under 0.5)\n  drawn: " << drawn.string()
                     << "\n  differences x16: " << differences.string();
     }
@@ -279,12 +285,12 @@ int UpdateReferences() {
   const std::vector<View> views = DrawViews(*offscreen, renderer);
   for (const auto& entry : fs::directory_iterator(kReferenceDir))
     if (entry.path().extension() == ".png") fs::remove(entry.path());
-  for (const View& v : views) WritePng(kReferenceDir / (v.name + ".png"), v.picture);
+  for (const View& v : views) WritePng((kReferenceDir / (v.name + ".png")).string(), v.picture);
   std::printf(
       "REFERENCE PICTURES REWRITTEN: %zu pictures in %s now hold the current drawing.\n"
       "The guard will take this drawing as the intended picture from now on: look at them before you "
       "commit them.\n",
-      views.size(), kReferenceDir.c_str());
+      views.size(), kReferenceDir.string().c_str());
   return 0;
 }
 

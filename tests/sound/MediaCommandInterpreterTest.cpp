@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Portable.h"
 #include "tests/support/SoundFiles.h"
 
 namespace zarven::sound {
@@ -65,8 +66,8 @@ class Interpreter : public ::testing::Test {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     output = name + ".out.raw";
     std::filesystem::remove(output);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    testing::SetEnvironment("SDL_AUDIODRIVER", "disk");
+    testing::SetEnvironment("SDL_DISKAUDIOFILE", output.c_str());
     testing::WriteFile("piece.mid", testing::ShortPiece(100000, 2));  // 0.2 s
     testing::WriteFile("shot.wav", testing::SquareWave(0.3, kShotAmplitude));
     testing::WriteFile("broken.mid", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0});
@@ -270,7 +271,7 @@ TEST_F(Interpreter, OutputOffSilencesEachDeviceUntilItIsOnAgain) {
 }
 
 TEST_F(Interpreter, FallsBackToSilenceWithoutASoundDevice) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::SetEnvironment("SDL_AUDIODRIVER", "no-such-driver");
   sound::MediaCommandInterpreter media;
   ASSERT_TRUE(media.HasSoundOutput());
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");

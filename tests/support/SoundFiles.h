@@ -1,7 +1,5 @@
 #pragma once
 // Small MIDI and WAV files built in memory for the audio tests, and damaged soundfonts.
-#include <stdlib.h>  // mkdtemp
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/Portable.h"
 
 namespace zarven::testing {
 
@@ -93,11 +93,7 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
 // writing their files at the same time.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarven-soundfonts-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-    path_ = pattern;
-  }
+  ScratchFolder() { path_ = MakeTempFolder("zarven-soundfonts-").string(); }
   ~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -1,8 +1,6 @@
 #pragma once
 // A fresh folder that is the working folder for the life of the object, as the game's own
 // working folder is where it finds "hiscore.lst".
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Portable.h"
+
 namespace zarven::testing {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarven-scores-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeTempFolder("zarven-scores-");
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -33,7 +31,8 @@ class TempFolder {
   // Names of everything in the folder.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.push_back(entry.path().filename().string());
     return names;
   }
 
