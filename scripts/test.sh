@@ -4,7 +4,8 @@
 # (unit, GL, end-to-end and install tests under their own virtual X servers), the unit tests
 # again under AddressSanitizer and UBSan, the fuzz targets for a bounded time, and, as root,
 # the Windows build (scripts/windows.sh: cross-built with MinGW-w64; its unit and GL tests, its
-# installer and its game benchmark beside the Linux one, under wine), and, as root, the Debian package built, installed, played and
+# installer, the installed game played, and its game benchmark beside the Linux one, under
+# wine), and, as root, the Debian package built, installed, played and
 # purged (skipped as another user). It builds
 # in folders of its own (see builds.sh), never in play.sh's build/. The tests run two at a
 # time, as packagers run them, so that a test that holds only when run alone fails here.
@@ -45,6 +46,11 @@ ZARVEN_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
 version="$(sed -n 's/^project(Zarven3D VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 bash "$root/tests/windows/installer_check.sh" "$root/build-windows/game/windows-packages/zarven3d-$version-setup.exe" \
   "$root/build-windows/game/windows-stage" "$version"
+# The installed game played under wine (timeouts leave screenshots in build-windows/e2e-artifacts).
+(cd "$root/tests/windows" && PYTHONDONTWRITEBYTECODE=1 ZARVEN_DATA_DIR="$root/build-windows/game/windows-stage" \
+  ZARVEN_ARTIFACTS="$root/build-windows/e2e-artifacts" \
+  ZARVEN_SETUP="$root/build-windows/game/windows-packages/zarven3d-$version-setup.exe" \
+  python3 -m unittest -v test_installed_game)
 bash "$root/bench/windows_beside_native.sh" "$root/build-test/bench/zarven_bench_game" \
   "$root/build-windows/game/bench/zarven_bench_game.exe"
 
