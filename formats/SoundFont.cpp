@@ -21,8 +21,8 @@ namespace zarven::formats {
 namespace {
 
 #ifdef _WIN32
-// Soundfonts are a Linux matter (Windows plays MIDI with its own synthesizer); this reads the
-// same way there, for the tests. Not for paths beyond the system's code page.
+// Soundfonts are a Linux matter: Windows plays MIDI with its own synthesizer, and the game
+// never checks a soundfont there. This only keeps the reader building for Windows.
 constexpr int kReadOnly = O_RDONLY | O_BINARY;
 ssize_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t offset) {
   if (::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;

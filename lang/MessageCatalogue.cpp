@@ -16,7 +16,7 @@ namespace zarven::lang {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
-// Magic, revision, number of messages, offsets of the originals' and the translations' tables,
+// Magic, revision, number of messages, offsets of the msgids' and the msgstrs' tables,
 // size and offset of the hash table: seven words.
 constexpr std::uint64_t kHeaderSize = 28;
 // Each table entry is two words: the string's length (without its NUL) and its offset.

@@ -8,6 +8,9 @@
 set -euo pipefail
 export WINEPREFIX="${ZARVEN_WINEPREFIX:-${ZARVEN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zarven3d-windows}/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine turns Windows' file names into this machine's through the locale's character set: UTF-8,
+# whatever the caller's locale, so that a name beyond ASCII can be made.
+export LC_ALL=C.UTF-8
 # No prompts to install .NET or Gecko into a new prefix.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 status=0
