@@ -36,11 +36,7 @@ void Game::Start() {
       {"darkgold_font.bmp", [&s] { s.hudFont.Glyphs.LoadFromFile("darkgold_font.bmp"); }},
       {"enemy master", [&s] { SetUpEnemyMaster(*s.enemyMaster, "killer.3ds"); }},
       {"enemy proxies", [&s] { AddEnemyProxies(*s.squadron, *s.enemyMaster); }},
-      {"music and shot sound",
-       [this] {
-         sound::OpenAudio(services_.media, musicModeNow_, musicModePrev_);
-         if (muted_) sound::SetSoundOn(services_.media, false);
-       }},
+      {"music and shot sound", [this] { sound::OpenAudio(services_.media, musicModeNow_, musicModePrev_, !muted_); }},
       {"high scores", [this] { scores::LoadHiscores(hiscores_, scoreFile_.path); }},
       {"high-score list", [this] { ShowHiscores(); }},
       {"head-up layout", [this] { LayOutHud(); }},

@@ -30,12 +30,17 @@ bool ModeChanged(const char (&musicModeNow)[256], const char (&musicModePrev)[25
 // Every command's result is ignored: a missing or unplayable file only means no music or
 // no shot sound, and the game goes on without a word.
 
-void OpenAudio(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]) {
+void OpenAudio(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257], bool soundOn) {
   mci.SendCommand("open DB2.mid alias musik", nullptr, 0);
+  if (!soundOn) {
+    mci.SendCommand("setaudio musik off", nullptr, 0);
+    mci.SendCommand("open launch.wav type waveaudio alias schuss", nullptr, 0);
+    mci.SendCommand("setaudio schuss off", nullptr, 0);
+  }
   mci.SendCommand("play musik from 0", nullptr, 0);
   mci.SendCommand("status musik mode", musicModeNow, 256);
   RememberMode(musicModeNow, musicModePrev);
-  mci.SendCommand("open launch.wav type waveaudio alias schuss", nullptr, 0);
+  if (soundOn) mci.SendCommand("open launch.wav type waveaudio alias schuss", nullptr, 0);
 }
 
 void PollMusic(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]) {

@@ -7,8 +7,9 @@
 namespace zarven::sound {
 
 // At start-up: opens and starts the music, takes its first mode text into musicModeNow
-// and musicModePrev, then opens the shot sound "schuss".
-void OpenAudio(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]);
+// and musicModePrev, then opens the shot sound "schuss". Without sound (muted from the start)
+// both are opened and turned off before the music starts, so that not a moment of it plays.
+void OpenAudio(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257], bool soundOn = true);
 
 // Once per frame, in every state: restarts the music whenever its mode text changed.
 void PollMusic(MediaControl& mci, char (&musicModeNow)[256], char (&musicModePrev)[257]);

@@ -53,6 +53,13 @@ TEST_F(AudioCommands, OpenStartsTheMusicTakesItsModeThenOpensTheShot) {
   EXPECT_STREQ(b.musicModePrev(), "playing");
 }
 
+TEST_F(AudioCommands, MutedFromTheStartBothAreOffBeforeTheMusicPlays) {
+  OpenAudio(media, b.musicModeNow(), b.musicModePrev(), false);
+  EXPECT_THAT(media.sent, ElementsAre("open DB2.mid alias musik", "setaudio musik off",
+                                      "open launch.wav type waveaudio alias schuss", "setaudio schuss off",
+                                      "play musik from 0", "status musik mode"));
+}
+
 TEST_F(AudioCommands, PieceEndRestartsOnTwoSuccessiveFrames) {
   Open();
   EXPECT_THAT(Frame(), IsEmpty()) << "first check compares with the text taken at open";
