@@ -24,6 +24,13 @@ class ErrorLog {
   void Finish();
 
  private:
+  // The line said on the terminal should the file fail during the run.
+  static std::string LogFailedLine(const std::string& title, const std::string& file);
+  // The copier runs: Finish() stops it, at the latest when the program calls exit().
+  void Started();
+  // Gives the error output back to the terminal and waits until the copier has taken the rest.
+  void StopCopier();
+
   std::string problem_;
   int terminal_ = -1;  // the error output as it was
   int finished_ = -1;  // closed to tell the copier that nothing more will come

@@ -10,7 +10,6 @@
 #include <cerrno>  // also program_invocation_short_name
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include "lang/Tr.h"
 
@@ -22,8 +21,6 @@
 
 namespace zarven::platform {
 namespace {
-
-ErrorLog* g_active = nullptr;  // the log that exit() finishes
 
 void WriteAll(int& fd, const char* data, std::size_t size) {
   while (fd >= 0 && size > 0) {
@@ -103,10 +100,6 @@ struct CopierFiles {
   ::_exit(0);
 }
 
-extern "C" void FinishAtExit() {
-  if (g_active != nullptr) g_active->Finish();
-}
-
 // `sentence` with the file and the system's reason for the last failure.
 std::string Why(const char* sentence, const std::string& file) {
   return lang::Fill(sentence, {file, std::strerror(errno)});
@@ -146,11 +139,7 @@ ErrorLog::ErrorLog(const std::string& file, const std::string& title) {
     terminal_ = -1;
     return;
   }
-  const std::string logFailed =
-      // TRANSLATORS: the program's name and the log's path
-      lang::Fill(lang::Tr("%s: the log %s cannot be written any further; the rest of this run is not in it"),
-                 {title, file}) +
-      "\n";
+  const std::string logFailed = LogFailedLine(title, file);
   const std::string name = std::string(program_invocation_short_name).substr(0, 11) + "-log";
   std::fflush(stderr);
   const pid_t pid = ::fork();
@@ -174,19 +163,10 @@ ErrorLog::ErrorLog(const std::string& file, const std::string& title) {
   ::close(data[1]);
   finished_ = done[1];
   copier_ = pid;
-  running_ = true;
-  static const bool registered = std::atexit(FinishAtExit) == 0;
-  (void)registered;
-  g_active = this;
+  Started();
 }
 
-ErrorLog::~ErrorLog() { Finish(); }
-
-void ErrorLog::Finish() {
-  if (!running_) return;
-  running_ = false;
-  if (g_active == this) g_active = nullptr;
-  std::fflush(stderr);
+void ErrorLog::StopCopier() {
   ::dup2(terminal_, STDERR_FILENO);
   ::close(terminal_);
   terminal_ = -1;

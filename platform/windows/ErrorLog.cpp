@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -22,7 +21,6 @@
 namespace zarven::platform {
 namespace {
 
-ErrorLog* g_active = nullptr;  // the log that exit() finishes
 std::thread g_copier;
 
 void WriteAll(int& fd, const char* data, std::size_t size) {
@@ -49,10 +47,6 @@ void Copy(int input, int terminal, int log, const std::string& logFailed) {
   }
   ::_close(input);
   if (log >= 0) ::_close(log);
-}
-
-extern "C" void FinishAtExit() {
-  if (g_active != nullptr) g_active->Finish();
 }
 
 std::string Why(const char* sentence, const std::string& file, int error) {
@@ -100,28 +94,15 @@ ErrorLog::ErrorLog(const std::string& file, const std::string& title) {
     terminal_ = -1;
     return;
   }
-  const std::string logFailed =
-      // TRANSLATORS: the program's name and the log's path
-      lang::Fill(lang::Tr("%s: the log %s cannot be written any further; the rest of this run is not in it"),
-                 {title, file}) +
-      "\n";
+  const std::string logFailed = LogFailedLine(title, file);
   const int terminal = ::_dup(terminal_);
   g_copier = std::thread(Copy, data[0], terminal, log, logFailed);
   ::_dup2(data[1], 2);
   ::_close(data[1]);
-  running_ = true;
-  static const bool registered = std::atexit(FinishAtExit) == 0;
-  (void)registered;
-  g_active = this;
+  Started();
 }
 
-ErrorLog::~ErrorLog() { Finish(); }
-
-void ErrorLog::Finish() {
-  if (!running_) return;
-  running_ = false;
-  if (g_active == this) g_active = nullptr;
-  std::fflush(stderr);
+void ErrorLog::StopCopier() {
   ::_dup2(terminal_, 2);  // the pipe's last writer closes: the copier takes the rest and ends
   ::_close(terminal_);
   terminal_ = -1;
