@@ -46,11 +46,12 @@ ZARVEN_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
 version="$(sed -n 's/^project(Zarven3D VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 bash "$root/tests/windows/installer_check.sh" "$root/build-windows/game/windows-packages/zarven3d-$version-setup.exe" \
   "$root/build-windows/game/windows-stage" "$version"
-# The installed game played under wine (timeouts leave screenshots in build-windows/e2e-artifacts).
+# The installed game and the portable copy played under wine (timeouts leave screenshots in
+# build-windows/e2e-artifacts).
 (cd "$root/tests/windows" && PYTHONDONTWRITEBYTECODE=1 ZARVEN_DATA_DIR="$root/build-windows/game/windows-stage" \
   ZARVEN_ARTIFACTS="$root/build-windows/e2e-artifacts" \
   ZARVEN_SETUP="$root/build-windows/game/windows-packages/zarven3d-$version-setup.exe" \
-  python3 -m unittest -v test_installed_game)
+  python3 -m unittest -v test_installed_game test_game_under_wine)
 bash "$root/bench/windows_beside_native.sh" "$root/build-test/bench/zarven_bench_game" \
   "$root/build-windows/game/bench/zarven_bench_game.exe"
 
