@@ -1,9 +1,7 @@
 #include "app/Settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -21,49 +19,15 @@ namespace {
 // No settings file is anywhere near this; anything larger is not one.
 constexpr std::size_t kLargestFile = 1 << 20;
 
-struct FileText {
-  enum class State { Read, Missing, Unreadable };
-  State state = State::Missing;
-  std::string text;
-  std::string reason;  // Unreadable: why, in words
-};
-
-FileText ReadWholeFile(const fs::path& path) {
-  // Without blocking, so that a FIFO of that name never holds the game up.
-  platform::FileOps& ops = platform::SystemFileOps();
-  const int fd = ops.Open(platform::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    if (errno == EISDIR) return {FileText::State::Unreadable, {}, lang::Tr("it is a folder")};
-    return {FileText::State::Unreadable, {}, std::strerror(errno)};
+// The settings file, whole; a file larger than any settings file is unreadable.
+platform::FileRead ReadSettingsFile(const fs::path& path) {
+  platform::FileRead file = platform::ReadRegularFile(platform::Utf8(path), kLargestFile);
+  if (file.larger) {
+    file.state = platform::FileRead::State::Unreadable;
+    file.bytes.clear();
+    file.reason = lang::Tr("it is larger than 1 MiB, which no settings file is");
   }
-  FileText result{FileText::State::Read, {}, {}};
-  struct stat status {};
-  if (ops.Fstat(fd, &status) != 0) {
-    result = {FileText::State::Unreadable, {}, std::strerror(errno)};
-  } else if (S_ISDIR(status.st_mode)) {
-    result = {FileText::State::Unreadable, {}, lang::Tr("it is a folder")};
-  } else if (!S_ISREG(status.st_mode)) {
-    result = {FileText::State::Unreadable, {}, lang::Tr("it is not a regular file")};
-  } else {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ops.Read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        result = {FileText::State::Unreadable, {}, std::strerror(errno)};
-        break;
-      }
-      if (got == 0) break;
-      result.text.append(buffer, static_cast<std::size_t>(got));
-      if (result.text.size() > kLargestFile) {
-        result = {FileText::State::Unreadable, {}, lang::Tr("it is larger than 1 MiB, which no settings file is")};
-        break;
-      }
-    }
-  }
-  ops.Close(fd);
-  return result;
+  return file;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -249,15 +213,15 @@ SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
 std::string SettingsFile::Load() {
   values_ = Settings{};
   if (path_.empty()) return {};
-  const FileText file = ReadWholeFile(path_);
-  if (file.state == FileText::State::Unreadable)
+  const platform::FileRead file = ReadSettingsFile(path_);
+  if (file.state == platform::FileRead::State::Unreadable)
     return lang::Fill(
         // TRANSLATORS: the settings file's path and the reason
         lang::Tr("%s: cannot be read (%s); the game starts with the default settings and leaves the file as it is"),
         {platform::Utf8(path_), file.reason});
   std::string firstFault;
   int number = 0;
-  for (const Line& line : SplitLines(file.text)) {
+  for (const Line& line : SplitLines(file.bytes)) {
     ++number;
     const Setting setting = ParseLine(line.text);
     std::string fault;
@@ -308,16 +272,16 @@ std::string SettingsFile::Save(const std::vector<std::pair<std::string, std::str
     // TRANSLATORS: the settings file's path and the reason
     return lang::Fill(lang::Tr("cannot save the settings in %s: %s"), {platform::Utf8(path_), why});
   };
-  const FileText current = ReadWholeFile(target);
-  if (current.state == FileText::State::Unreadable) {
+  const platform::FileRead current = ReadSettingsFile(target);
+  if (current.state == platform::FileRead::State::Unreadable) {
     const std::string why = lang::Fill(
         // TRANSLATORS: the reason the file cannot be read
         lang::Tr("the file cannot be read (%s), so it is left as it is"), {current.reason});
     return SaidOnce(cannot(why));
   }
   const std::string text =
-      WithChanges(current.state == FileText::State::Read ? current.text : "# Zarven 3D settings\n", changes);
-  if (current.state == FileText::State::Read && text == current.text) return {};
+      WithChanges(current.state == platform::FileRead::State::Read ? current.bytes : "# Zarven 3D settings\n", changes);
+  if (current.state == platform::FileRead::State::Read && text == current.bytes) return {};
   if (std::string why = MakePrivateFolders(target.parent_path()); !why.empty()) return SaidOnce(cannot(why));
   try {
     platform::ReplaceFileAtomically(

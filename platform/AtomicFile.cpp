@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,47 @@ namespace {
 std::string Failure(const char* what, int error) { return lang::Fill(what, {std::strerror(error)}); }
 
 }  // namespace
+
+FileRead ReadRegularFile(const std::string& path, std::size_t limit, FileOps& ops) {
+  // TRANSLATORS: why a file cannot be read ("it": the file)
+  const auto folder = [] { return FileRead{FileRead::State::Unreadable, {}, lang::Tr("it is a folder")}; };
+  const int fd = ops.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    if (errno == EISDIR) return folder();
+    return {FileRead::State::Unreadable, {}, std::strerror(errno)};
+  }
+  FileRead result{FileRead::State::Read, {}, {}};
+  struct stat status {};
+  if (ops.Fstat(fd, &status) != 0) {
+    result = {FileRead::State::Unreadable, {}, std::strerror(errno)};
+  } else if (S_ISDIR(status.st_mode)) {
+    result = folder();
+  } else if (!S_ISREG(status.st_mode)) {
+    // TRANSLATORS: why a file cannot be read ("it": the file)
+    result = {FileRead::State::Unreadable, {}, lang::Tr("it is not a regular file")};
+  } else {
+    // One byte past the limit says whether the file goes on.
+    char buffer[4096];
+    while (result.bytes.size() <= limit) {
+      const ssize_t got = ops.Read(fd, buffer, std::min(sizeof buffer, limit + 1 - result.bytes.size()));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {  // what arrived stays
+        result.state = FileRead::State::Unreadable;
+        result.reason = std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      result.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (result.bytes.size() > limit) {
+      result.bytes.resize(limit);
+      result.larger = true;
+    }
+  }
+  ops.Close(fd);
+  return result;
+}
 
 void ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileOps& ops) {
   // Same folder, so the rename never crosses file systems; a unique name, so that no other

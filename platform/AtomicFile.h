@@ -1,6 +1,7 @@
 #pragma once
-// Replacing a file's whole content so that a crash or power loss at any moment leaves either
-// the old content or the new one under its name, never a mix or a truncated file.
+// The player's files, read and written whole: reading only a regular file, and replacing a
+// file's whole content so that a crash or power loss at any moment leaves either the old
+// content or the new one under its name, never a mix or a truncated file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -59,6 +60,24 @@ class FileOps {
 
 // The real calls.
 FileOps& SystemFileOps();
+
+// What ReadRegularFile found.
+struct FileRead {
+  enum class State {
+    Read,        // `bytes` holds the file (up to the limit)
+    Missing,     // there is no such file
+    Unreadable,  // it is there but could not be read, or is no regular file (a folder, a FIFO...)
+  };
+  State state = State::Missing;
+  std::string bytes;    // what was read; when reading failed part-way, what arrived before
+  std::string reason;   // for Unreadable: why, in words
+  bool larger = false;  // Read: the file goes on past the limit
+};
+
+// Reads up to `limit` bytes of the file at `path` (UTF-8). The file is opened without
+// blocking, so a FIFO or a device of that name never holds the game up, and only a regular
+// file is read.
+FileRead ReadRegularFile(const std::string& path, std::size_t limit, FileOps& ops = SystemFileOps());
 
 // The suffix of the temporary files beside `path`; it is followed by six characters.
 // Makes the renaming of `path` into place durable, as far as the system needs more than the

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "formats/ByteOrder.h"
-#include "lang/Tr.h"
 #include "platform/AtomicFile.h"
 
 namespace zarven::scores {
@@ -115,43 +113,17 @@ void SetDefaultHiscores(HiscoreTable& hiscores) {
 }
 
 HiscoreFileRead ReadHiscoreFile(HiscoreTable& hiscores, const std::string& fileName, platform::FileOps& ops) {
-  // Read only, never created; without blocking, so that opening a FIFO does not wait for a
-  // writer (reading a regular file never blocks anyway).
-  const int fd = ops.Open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) {
-    if (errno == ENOENT) return {HiscoreFileRead::State::Missing, {}};
-    if (errno == EISDIR)
-      return {HiscoreFileRead::State::Unreadable,
-              // TRANSLATORS: why a file cannot be read ("it": the file)
-              lang::Tr("it is a folder")};
-    return {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
+  // Read only, never created. The file's bytes go straight over the table; a short file
+  // replaces only its leading bytes, and what arrived before a failing read stays.
+  const std::span<std::uint8_t> image = hiscores.Image();
+  const platform::FileRead file = platform::ReadRegularFile(fileName, image.size(), ops);
+  std::copy(file.bytes.begin(), file.bytes.end(), image.begin());
+  switch (file.state) {
+    case platform::FileRead::State::Read: return {HiscoreFileRead::State::Read, {}};
+    case platform::FileRead::State::Missing: return {HiscoreFileRead::State::Missing, {}};
+    case platform::FileRead::State::Unreadable: break;
   }
-  HiscoreFileRead result{HiscoreFileRead::State::Read, {}};
-  struct stat status {};
-  if (ops.Fstat(fd, &status) != 0) {
-    result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
-  } else if (S_ISDIR(status.st_mode)) {
-    result = {HiscoreFileRead::State::Unreadable,
-              // TRANSLATORS: why a file cannot be read ("it": the file)
-              lang::Tr("it is a folder")};
-  } else if (!S_ISREG(status.st_mode)) {
-    result = {HiscoreFileRead::State::Unreadable, lang::Tr("it is not a regular file")};
-  } else {
-    // The file's bytes go straight over the table; a short file replaces only its leading bytes.
-    std::span<std::uint8_t> rest = hiscores.Image();
-    while (!rest.empty()) {
-      const ssize_t got = ops.Read(fd, rest.data(), rest.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {  // whatever arrived stays
-        result = {HiscoreFileRead::State::Unreadable, std::strerror(errno)};
-        break;
-      }
-      if (got == 0) break;
-      rest = rest.subspan(static_cast<std::size_t>(got));
-    }
-  }
-  ops.Close(fd);
-  return result;
+  return {HiscoreFileRead::State::Unreadable, file.reason};
 }
 
 void LoadHiscores(HiscoreTable& hiscores, const std::string& fileName) {

@@ -110,6 +110,28 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsSilentlyAndAFolderInItsPlac
   EXPECT_TRUE(fs::is_directory(file / "inside"));
 }
 
+TEST_F(SettingsFileTest, AFileOf1MiBIsReadAndALargerOneIsLeftAlone) {
+  constexpr std::size_t kMiB = 1 << 20;
+  for (const std::size_t size : {kMiB, kMiB + 1}) {
+    SCOPED_TRACE(size);
+    const std::string text = "name = Mira\n" + std::string(size - 13, '#') + "\n";
+    Write(file, text);
+    SettingsFile settings(file);
+    const std::string said = settings.Load();
+    if (size == kMiB) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(settings.Values().playerName, "Mira");
+      continue;
+    }
+    EXPECT_EQ(said, file.string() +
+                        ": cannot be read (it is larger than 1 MiB, which no settings file is); the game starts with "
+                        "the default settings and leaves the file as it is");
+    EXPECT_FALSE(settings.Values().playerName);
+    EXPECT_NE(settings.SetMuted(true), "");
+    EXPECT_EQ(Read(file), text);
+  }
+}
+
 TEST_F(SettingsFileTest, TheNameEnteredIsRememberedForTheNextRun) {
   for (const std::string name : {"Mira", "J\xC3\xBCrgen", " Ann ", "", "\"quoted\"", "#1 = best"}) {
     SCOPED_TRACE(name);
