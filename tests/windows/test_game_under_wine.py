@@ -1,12 +1,13 @@
-"""What the Windows program does with Windows itself, under wine on a virtual X server: the
-dialogs' size from the display's DPI, Escape only from the game's own windows, and the end of
-the Windows session (a cancelled logoff leaves the game playing; a real one ends it the normal
-way, with status 0).
+"""What the Windows program does with Windows itself, under wine on a virtual X server: no sound
+device said once, the dialogs' size from the display's DPI, Escape only from the game's own
+windows, and the end of the Windows session (a cancelled logoff leaves the game playing; a real
+one ends it the normal way, with status 0).
 
 The program is the portable copy (ZARVEN_DATA_DIR, the staged folder with zarven3d.exe),
 started in a folder that holds the data files. Run by the README's test command after
 scripts/windows.sh."""
 
+import glob
 import os
 import shutil
 import subprocess
@@ -61,6 +62,25 @@ class GameUnderWine(harness.GameTestCase):
         game.click(512, 400)
         self.wait_screen(lambda s: score_line(s).startswith("SCORE: 0 TIME"), "the score line of a running game")
         return game
+
+    def test_without_a_sound_device_the_game_plays_and_says_so_once(self):
+        game = self.start(exe="wine", args=[PROGRAM], home=self.prefix,
+                          extra_env={**self.wine_env, "SDL_AUDIODRIVER": "no-such-driver"})
+        game.answer_name_dialog()
+        self.wait_screen(banner_shown, "the banner")
+        self.assertEqual(game.quit_by_escape(), 0)
+        # Wine and ALSA say their own lines too; the game's begin with its name.
+        ours = [line for line in game.stderr_lines() if line.startswith("Zarven 3D:")]
+        self.assertEqual(len(ours), 2, ours)
+        self.assertEqual(ours[0], "Zarven 3D: Windows has no MIDI output here; the music is silent")
+        self.assertIn("no sound device could be opened", ours[1])
+        self.assertTrue(ours[1].endswith("; the game plays silently"), ours[1])
+        # The same lines in the log in the player's folder.
+        logs = glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Roaming", "Zarven3D",
+                                      "zarven3d.log"))
+        self.assertEqual(len(logs), 1, logs)
+        with open(logs[0], encoding="utf-8") as f:
+            self.assertEqual([line for line in f.read().splitlines() if line.startswith("Zarven 3D:")], ours)
 
     def test_the_name_dialog_follows_the_displays_dpi(self):
         for dpi, size in ((96, (316, 252)), (144, (474, 378)), (192, (632, 504))):
