@@ -185,13 +185,16 @@ def wait_draws(display_name, window, count, what, timeout=60):
 class VirtualDisplay:
     """An Xvfb server on a free display number, stopped on close."""
 
-    def __init__(self, width=1024, height=768, keep_state=False):
-        """With `keep_state` the server keeps its state (root window properties such as the X
-        resources) when its last program ends, instead of starting afresh."""
+    def __init__(self, width=1024, height=768):
+        """The server never resets: one that starts afresh whenever its last client leaves
+        drops a client that connects meanwhile (a program starting while a check's xdotool
+        ends; measured: 12 of 1,800 connections from three loops at once, none with
+        -noreset). So it keeps its state (the pointer, root window properties such as the X
+        resources) from one program to the next."""
         read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
-             *(["-noreset"] if keep_state else [])],
+             "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""

@@ -116,7 +116,7 @@ class FailingDriver(harness.GameTestCase):
 
 class TextScale(harness.GameTestCase):
     def setUp(self):
-        self.display = harness.VirtualDisplay(keep_state=True)  # the resources outlast xprop
+        self.display = harness.VirtualDisplay()  # the resources outlast xprop: it never resets
         self.addCleanup(self.display.close)
 
     def dialog_size(self, dpi):
